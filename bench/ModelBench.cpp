@@ -1,0 +1,66 @@
+// How fast the game model runs a month and a whole game, against the bare cost of its ten draws.
+#include <benchmark/benchmark.h>
+
+#include "Game.h"
+
+namespace {
+
+Game OpeningGame()
+{
+    Game game([] { return std::chrono::system_clock::time_point{}; });
+    game.NewGame();
+    game.Random.RandSeed = 12345;
+    return game;
+}
+
+// The floor: the ten draws one month consumes, with bounds like the month's, and nothing else.
+void BM_TenDraws(benchmark::State& state)
+{
+    RandomSource random;
+    random.RandSeed = 12345;
+    std::uint32_t bound = 500'000;
+    for (auto _ : state) {
+        for (int company = 0; company < CompanyCount; ++company) {
+            benchmark::DoNotOptimize(random.RandomInt(100));
+            benchmark::DoNotOptimize(random.RandomInt(bound));
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TenDraws);
+
+void BM_AdvanceMonth(benchmark::State& state)
+{
+    Game opening = OpeningGame();
+    opening.State.Companies[0].PrivateCompany = true;
+    Game game = opening;
+    int months = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.AdvanceMonth());
+        // Stay within one game's hundred years: a frozen month would cost nothing, and values
+        // left to drift for millions of months would leave the range a game ever sees.
+        if (++months == 1199) {
+            state.PauseTiming();
+            const std::uint32_t seed = game.Random.RandSeed;
+            game = opening;
+            game.Random.RandSeed = seed;
+            months = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_AdvanceMonth);
+
+void BM_WholeGame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Game game = OpeningGame();
+        game.State.Companies[0].PrivateCompany = true;
+        for (int month = 0; month < 1200; ++month)
+            benchmark::DoNotOptimize(game.AdvanceMonth());
+    }
+    state.SetItemsProcessed(state.iterations() * 1200);
+}
+BENCHMARK(BM_WholeGame);
+
+} // namespace

@@ -1,0 +1,100 @@
+// Values too large for a 32-bit step bound still move soundly, and smaller ones draw as ever.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameFixture.h"
+
+namespace {
+
+struct MonthOfOneCompany {
+    double valueBefore;
+    double valueAfter;
+    std::uint32_t seedBefore;
+    std::uint32_t seedAfter;
+};
+
+MonthOfOneCompany StepFirstCompany(double value, std::uint32_t seed, int tone = 0)
+{
+    Game game = NewFixedGame();
+    game.State.Companies[0].Value = value;
+    game.State.Companies[0].Tone = static_cast<std::int8_t>(tone);
+    game.Random.RandSeed = seed;
+    game.AdvanceMonth();
+    return {value, game.State.Companies[0].Value, seed, game.Random.RandSeed};
+}
+
+std::uint32_t Draws(std::uint32_t seed, int count)
+{
+    RandomSource random;
+    random.RandSeed = seed;
+    for (int i = 0; i < count; ++i)
+        random.RandomInt(1);
+    return random.RandSeed;
+}
+
+} // namespace
+
+TEST(LargeValues, TheLargestNarrowBoundDrawsExactlyAsTheNarrowDraw)
+{
+    // 20 * (2^31 - 1) + 19: the bound is 2^31 - 1, the last that fits a signed 32-bit range.
+    const double value = 20.0 * 0x7FFF'FFFF + 19;
+    for (std::uint32_t seed : {1u, 2024u, 987'654'321u}) {
+        const MonthOfOneCompany month = StepFirstCompany(value, seed);
+        RandomSource random;
+        random.RandSeed = seed;
+        const bool rises = random.RandomInt(100) < 50;
+        const double step = random.RandomInt(0x7FFF'FFFFu);
+        EXPECT_EQ(month.valueAfter, value + (rises ? step : -step)) << seed;
+    }
+}
+
+TEST(LargeValues, MoveByLessThanFivePercentAndStayWhole)
+{
+    for (double value : {4.3e10, 1e12, 1e15, 9e15}) {
+        for (std::uint32_t seed = 1; seed < 4000; seed += 97) {
+            const MonthOfOneCompany month = StepFirstCompany(value, seed, 5);
+            EXPECT_EQ(month.seedAfter, Draws(seed, 10)) << value; // still two draws a company
+            EXPECT_EQ(month.valueAfter, std::floor(month.valueAfter)) << value;
+            EXPECT_GE(month.valueAfter, 0) << value;
+            EXPECT_LT(std::fabs(month.valueAfter - value), value / 20) << value << " seed " << seed;
+        }
+    }
+}
+
+TEST(LargeValues, UseTheWholeOfTheWideRange)
+{
+    // Steps over many seeds must reach well past the old 2^31 limit, or large values would crawl.
+    const double value = 1e15;
+    double largestStep = 0;
+    for (std::uint32_t seed = 1; seed < 2000; ++seed) {
+        const MonthOfOneCompany month = StepFirstCompany(value, seed);
+        largestStep = std::max(largestStep, std::fabs(month.valueAfter - value));
+    }
+    EXPECT_GT(largestStep, 0.9 * value / 20);
+}
+
+TEST(LargeValues, ARiseStopsAtTheLargestValueAndIncomeStaysExact)
+{
+    Game game = NewFixedGame();
+    TCompany& company = game.State.Companies[0];
+    company.Value = MaxCompanyValue;
+    company.Tone = 5;
+    company.PrivateCompany = true;
+    game.State.Funds = 0;
+    for (std::uint32_t seed = 1; seed < 200; ++seed) {
+        game.Random.RandSeed = seed;
+        game.AdvanceMonth();
+        ASSERT_LE(company.Value, MaxCompanyValue);
+        ASSERT_EQ(company.Value, std::floor(company.Value));
+        ASSERT_EQ(company.Income, std::floor(company.Value / 100) * company.Tone);
+    }
+    EXPECT_FALSE(game.State.TimeUp);
+}
+
+TEST(LargeValues, AHandSetValueBeyondTheLimitIsBroughtBackWithoutOverflow)
+{
+    const MonthOfOneCompany month = StepFirstCompany(1e300, 5, 5);
+    EXPECT_LE(month.valueAfter, 1e300);
+    EXPECT_TRUE(std::isfinite(month.valueAfter));
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and test, when any is missing.
+# Usage: tools/setup.sh [game|test]   (sourced by play.sh and test.sh, or run alone)
+set -euo pipefail
+
+zamiroka_packages() {
+    local build=(g++ cmake ninja-build pkg-config git
+                 qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+                 libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic
+                 libgtest-dev libbenchmark-dev)
+    local test=(pulseaudio pulseaudio-utils)
+    case "${1:-game}" in
+        game) printf '%s\n' "${build[@]}" ;;
+        test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
+        *) echo "setup.sh: unknown package set '$1' (game or test)" >&2; return 2 ;;
+    esac
+}
+
+zamiroka_setup() {
+    local set=${1:-game}
+    if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+        echo "ザミロカ: this script installs packages on Debian or Ubuntu only." >&2
+        echo "Elsewhere install Qt 6 (Widgets, Multimedia), FluidSynth, GoogleTest and Google Benchmark," >&2
+        echo "then build by hand with the CMake presets (see README.md)." >&2
+        return 1
+    fi
+    local missing=() package
+    while read -r package; do
+        if [[ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]]; then
+            missing+=("$package")
+        fi
+    done < <(zamiroka_packages "$set")
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    echo "ザミロカ: installing missing Debian packages: ${missing[*]}"
+    local sudo=()
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "ザミロカ: not root and no sudo; please install them yourself: apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+        sudo=(sudo)
+        echo "ザミロカ: this needs administrator rights (sudo)."
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures a preset once, then builds it; later runs only rebuild what changed.
+zamiroka_build() {
+    local preset=$1 root
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    cd "$root"
+    if [[ ! -f "build/$preset/CMakeCache.txt" ]]; then
+        cmake --preset "$preset"
+    fi
+    cmake --build --preset "$preset"
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    zamiroka_setup "${1:-game}"
+fi

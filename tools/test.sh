@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the whole project, then the model under the sanitizers.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/setup.sh"
+
+zamiroka_setup test
+cd "$here/.."
+
+echo "== Building and testing the game (preset default)"
+zamiroka_build default
+audio=()
+if [[ -x "$here/with-test-audio.sh" ]]; then
+    audio=("$here/with-test-audio.sh")
+fi
+"${audio[@]}" ctest --preset default
+
+echo "== Building and testing the model under AddressSanitizer and UBSan (preset sanitize)"
+zamiroka_build sanitize
+ctest --preset sanitize
