@@ -1,0 +1,36 @@
+// A media device that makes no sound and logs every request, for checking what the window asked to hear.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <set>
+#include <string>
+
+#include "MediaDeviceError.h"
+#include "MediaPlayer.h"
+
+class EffectLog final : public MediaPlayer {
+public:
+    QStringList calls;            // "open sound001.wav", "play", "stop", ...
+    std::set<std::string> broken; // file names (without folder) whose open fails
+
+    void Open() override
+    {
+        const std::string name = FileName.substr(FileName.find_last_of("/\\") + 1);
+        calls << QStringLiteral("open %1").arg(QString::fromStdString(name));
+        m_open = !broken.count(name);
+        if (!m_open)
+            throw MediaDeviceError("cannot open " + FileName);
+    }
+    void Close() override { calls << QStringLiteral("close"); m_open = false; }
+    bool IsOpen() const override { return m_open; }
+    void Play() override { if (m_open) calls << QStringLiteral("play"); }
+    void Stop() override { calls << QStringLiteral("stop"); }
+    void Pause() override { calls << QStringLiteral("pause"); }
+    void Rewind() override { calls << QStringLiteral("rewind"); }
+    void Resume() override { calls << QStringLiteral("resume"); }
+
+private:
+    bool m_open = false;
+};

@@ -1,0 +1,321 @@
+// Tests of the help window on the game's real help document: contents, keywords, search and paths.
+#include "HelpWindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The copy the build puts beside the program; without the build's environment, the source file.
+QString helpDocumentPath()
+{
+    const QString binFolder = qEnvironmentVariable("ZAMIROKA_TEST_DATA");
+    if (!binFolder.isEmpty())
+        return QDir(binFolder).filePath(QStringLiteral("zamiroka.html"));
+    return QFINDTESTDATA("../../resources/help/zamiroka.html");
+}
+
+QStringList texts(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->item(row)->isHidden())
+            result << list->item(row)->text();
+    }
+    return result;
+}
+
+QStringList childTexts(const QTreeWidgetItem* parent)
+{
+    QStringList result;
+    for (int i = 0; i < parent->childCount(); ++i)
+        result << parent->child(i)->text(0);
+    return result;
+}
+
+} // namespace
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void contentsListTheChaptersInOrderWithTheirTopicsBelow();
+    void choosingAContentsEntryBringsItsHeadingIntoView();
+    void aLinkInTheDocumentScrollsToItsTarget();
+    void keywordsAreSortedByTheirJapaneseReading();
+    void aKeywordFoundByWordOrReadingLeadsToItsSection_data();
+    void aKeywordFoundByWordOrReadingLeadsToItsSection();
+    void searchListsExactlyTheSectionsContainingTheText_data();
+    void searchListsExactlyTheSectionsContainingTheText();
+    void aCommonWordIsFoundInItsTopicsButNotInTheIndex();
+    void choosingASearchResultSelectsTheFirstHitInThatSection();
+    void aMissingOrEmptyFileIsRefusedWithAMessageNamingIt_data();
+    void aMissingOrEmptyFileIsRefusedWithAMessageNamingIt();
+    void helpFilePathReplacesTheExtensionOfTheExecutable_data();
+    void helpFilePathReplacesTheExtensionOfTheExecutable();
+
+private:
+    template <typename T> T* control(const char* name) const
+    {
+        auto* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control named %s", name);
+        return found;
+    }
+    int headingPosition(const QString& heading) const;
+    bool isInView(int position) const;
+    bool isAtTopOfView(int position) const;
+    void search(const QString& text);
+
+    std::unique_ptr<HelpWindow> m_window;
+};
+
+void HelpWindowTest::init()
+{
+    m_window = std::make_unique<HelpWindow>();
+    QString error;
+    QVERIFY2(m_window->LoadDocument(helpDocumentPath(), &error), qPrintable(error));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void HelpWindowTest::cleanup()
+{
+    m_window.reset();
+}
+
+int HelpWindowTest::headingPosition(const QString& heading) const
+{
+    const QTextDocument* document = control<QTextBrowser>("HelpBrowser")->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0 && block.text() == heading)
+            return block.position();
+    }
+    return -1;
+}
+
+bool HelpWindowTest::isInView(int position) const
+{
+    auto* browser = control<QTextBrowser>("HelpBrowser");
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(position);
+    return browser->viewport()->rect().contains(browser->cursorRect(cursor).center());
+}
+
+// Where a chosen topic should be: at the top of the view, with its text below it.
+bool HelpWindowTest::isAtTopOfView(int position) const
+{
+    auto* browser = control<QTextBrowser>("HelpBrowser");
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(position);
+    return isInView(position) && browser->cursorRect(cursor).top() < browser->viewport()->height() / 4;
+}
+
+void HelpWindowTest::search(const QString& text)
+{
+    control<QLineEdit>("HelpSearchEdit")->setText(text);
+    QTest::mouseClick(control<QPushButton>("HelpSearchButton"), Qt::LeftButton);
+}
+
+void HelpWindowTest::contentsListTheChaptersInOrderWithTheirTopicsBelow()
+{
+    // The topic finder opens on the contents: the h2 chapters at the top level, h3 topics below.
+    control<QTabWidget>("HelpTabs")->setCurrentIndex(2);
+    m_window->ShowTopicFinder();
+    QCOMPARE(control<QTabWidget>("HelpTabs")->currentWidget(), control<QTreeWidget>("HelpContents"));
+    auto* contents = control<QTreeWidget>("HelpContents");
+    QStringList chapters;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i)
+        chapters << contents->topLevelItem(i)->text(0);
+    QCOMPARE(chapters, (QStringList{"はじめに", "遊び方とルール", "画面の見方", "メニュー", "ヒント一覧", "キー操作",
+                                    "攻略のヒント", "索引"}));
+    QCOMPARE(childTexts(contents->topLevelItem(3)),
+             (QStringList{"ゲーム メニュー", "スピード メニュー", "選択 メニュー", "命令 メニュー", "ヘルプ メニュー"}));
+}
+
+void HelpWindowTest::choosingAContentsEntryBringsItsHeadingIntoView()
+{
+    auto* contents = control<QTreeWidget>("HelpContents");
+    const QList<QTreeWidgetItem*> found = contents->findItems("命令 メニュー", Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    const int heading = headingPosition("命令 メニュー");
+    QVERIFY(!isInView(heading));
+
+    contents->setCurrentItem(found.first());
+    QTest::keyClick(contents, Qt::Key_Return);
+
+    QVERIFY(isAtTopOfView(heading));
+}
+
+void HelpWindowTest::aLinkInTheDocumentScrollsToItsTarget()
+{
+    auto* browser = control<QTextBrowser>("HelpBrowser");
+    const int heading = headingPosition("攻略のヒント");
+    QVERIFY(!isInView(heading));
+
+    emit browser->anchorClicked(QUrl("#tips"));
+
+    QVERIFY(isAtTopOfView(heading));
+}
+
+void HelpWindowTest::keywordsAreSortedByTheirJapaneseReading()
+{
+    // By reading, not by character code or kanji order: うわむき before かいしゃ, ばいきゃく before はやい.
+    const QStringList keywords = texts(control<QListWidget>("HelpKeywords"));
+    const auto isBefore = [&keywords](const QString& earlier, const QString& later) {
+        return keywords.contains(earlier) && keywords.contains(later) && keywords.indexOf(earlier) < keywords.indexOf(later);
+    };
+    QVERIFY(isBefore("上向き・下向き", "会社"));
+    QVERIFY(isBefore("売却", "速い"));
+    QVERIFY(isBefore("資金", "調子"));
+    QVERIFY(isBefore("ゲームクリア", "利子"));
+}
+
+void HelpWindowTest::aKeywordFoundByWordOrReadingLeadsToItsSection_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("firstKeyword");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("the word itself") << "利子" << "利子" << "資金と利子";
+    QTest::newRow("its reading in hiragana") << "りし" << "利子" << "資金と利子";
+    QTest::newRow("its reading in katakana") << "ヒョウカ" << "評価額" << "評価額";
+    QTest::newRow("without the blank") << "ボリュームコントロール" << "ボリューム コントロール" << "ゲーム メニュー";
+    QTest::newRow("a key name in lower case") << "ctrl" << "Ctrl+A" << "キー操作";
+}
+
+void HelpWindowTest::aKeywordFoundByWordOrReadingLeadsToItsSection()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, firstKeyword);
+    QFETCH(QString, heading);
+    control<QTabWidget>("HelpTabs")->setCurrentIndex(1);
+    auto* filterEdit = control<QLineEdit>("HelpKeywordFilter");
+    const int headingAt = headingPosition(heading);
+    QVERIFY(headingAt >= 0);
+    QVERIFY(!isInView(headingAt));
+
+    filterEdit->setText(filter);
+    QCOMPARE(texts(control<QListWidget>("HelpKeywords")).value(0), firstKeyword);
+    QTest::keyClick(filterEdit, Qt::Key_Return);
+
+    QVERIFY(isAtTopOfView(headingAt));
+}
+
+void HelpWindowTest::searchListsExactlyTheSectionsContainingTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("a phrase of one topic") << "4,167円" << QStringList{"資金と利子"};
+    QTest::newRow("part of a hint") << "微々たる" << QStringList{"ヒント一覧"};
+    QTest::newRow("Latin letters in another case and width") << "ｃｔｒｌ+a"
+                                                             << QStringList{"選択 メニュー", "キー操作"};
+    QTest::newRow("an absent word") << "株式公開" << QStringList{};
+}
+
+void HelpWindowTest::searchListsExactlyTheSectionsContainingTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, headings);
+
+    search(text);
+
+    QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), headings);
+    QCOMPARE(control<QLabel>("HelpSearchStatus")->text().contains("見つかりませんでした"), headings.isEmpty());
+}
+
+void HelpWindowTest::aCommonWordIsFoundInItsTopicsButNotInTheIndex()
+{
+    search("資金投入");
+
+    const QStringList results = texts(control<QListWidget>("HelpSearchResults"));
+    QVERIFY(results.contains("命令 メニュー"));
+    QVERIFY(results.contains("ヒント一覧"));
+    QVERIFY(results.contains("攻略のヒント"));
+    QVERIFY(!results.contains("索引"));
+    QVERIFY(!results.contains("ステータス バー"));
+}
+
+void HelpWindowTest::choosingASearchResultSelectsTheFirstHitInThatSection()
+{
+    search("資金投入");
+    auto* results = control<QListWidget>("HelpSearchResults");
+    const QList<QListWidgetItem*> found = results->findItems("命令 メニュー", Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+
+    results->setCurrentItem(found.first());
+    QTest::keyClick(results, Qt::Key_Return);
+
+    const QTextCursor selection = control<QTextBrowser>("HelpBrowser")->textCursor();
+    QCOMPARE(selection.selectedText(), QString("資金投入"));
+    QVERIFY(selection.selectionStart() > headingPosition("命令 メニュー"));
+    QVERIFY(selection.selectionStart() < headingPosition("ヘルプ メニュー"));
+    QVERIFY(isInView(selection.selectionStart()));
+}
+
+void HelpWindowTest::aMissingOrEmptyFileIsRefusedWithAMessageNamingIt_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty with createFile false: the file is missing
+    QTest::addColumn<bool>("createFile");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("blank") << QByteArray(" \n\t\n") << true;
+}
+
+void HelpWindowTest::aMissingOrEmptyFileIsRefusedWithAMessageNamingIt()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, createFile);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ヘルプ/zamiroka.html");
+    if (createFile) {
+        QVERIFY(QDir(folder.path()).mkdir("ヘルプ"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const int chapters = control<QTreeWidget>("HelpContents")->topLevelItemCount();
+
+    QString error;
+    QVERIFY(!m_window->LoadDocument(path, &error));
+
+    QVERIFY2(error.contains("ヘルプファイル「" + QDir::toNativeSeparators(path) + "」を開けません。"), qPrintable(error));
+    QCOMPARE(control<QTreeWidget>("HelpContents")->topLevelItemCount(), chapters); // the old help stays
+}
+
+void HelpWindowTest::helpFilePathReplacesTheExtensionOfTheExecutable_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("no extension") << "/x/zamiroka" << "/x/zamiroka.html";
+    QTest::newRow("Windows extension") << "C:/x/zamiroka.exe" << "C:/x/zamiroka.html";
+    QTest::newRow("backslashes") << "C:\\Games\\zamiroka.exe" << "C:\\Games\\zamiroka.html";
+    QTest::newRow("dot in a folder name") << "/opt/game.v2/zamiroka" << "/opt/game.v2/zamiroka.html";
+    QTest::newRow("dot in a Windows folder name") << "C:\\v1.0\\zamiroka" << "C:\\v1.0\\zamiroka.html";
+    QTest::newRow("only the last extension") << "/x/zamiroka.v1.exe" << "/x/zamiroka.v1.html";
+    QTest::newRow("hidden file") << "/x/.zamiroka" << "/x/.zamiroka.html";
+    QTest::newRow("Japanese folder") << "/home/ゲーム/zamiroka" << "/home/ゲーム/zamiroka.html";
+}
+
+void HelpWindowTest::helpFilePathReplacesTheExtensionOfTheExecutable()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, help);
+    QCOMPARE(HelpWindow::HelpFilePathFor(executable), help);
+}
+
+QTEST_MAIN(HelpWindowTest)
+#include "HelpWindowTest.moc"

@@ -1,0 +1,50 @@
+// A small horizontal up-down control.
+#include "HorizontalUpDown.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
+{
+    m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("UpDownBack"));
+    m_back->setArrowType(Qt::LeftArrow);
+    m_back->setAutoRepeat(true);
+    m_forward = new QToolButton(this);
+    m_forward->setObjectName(QStringLiteral("UpDownForward"));
+    m_forward->setArrowType(Qt::RightArrow);
+    m_forward->setAutoRepeat(true);
+    for (QToolButton* button : {m_back, m_forward}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_back);
+    layout->addWidget(m_forward);
+
+    connect(m_back, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(m_forward, &QToolButton::clicked, this, [this] { step(+1); });
+}
+
+void HorizontalUpDown::setPosition(int position)
+{
+    m_position = std::clamp(position, m_minimum, m_maximum);
+}
+
+void HorizontalUpDown::setRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = std::max(minimum, maximum);
+    setPosition(m_position);
+}
+
+void HorizontalUpDown::step(int delta)
+{
+    setPosition(m_position + delta);
+    emit clicked();
+}

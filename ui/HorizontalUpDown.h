@@ -1,0 +1,37 @@
+// A small horizontal up-down control: two arrow buttons that move a position within a range.
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// The left arrow steps back, the right arrow steps on. The position stops at the ends (no
+// wrapping of its own); clicked() is emitted after every click, once the position has moved,
+// so the owner can wrap it.
+class HorizontalUpDown : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HorizontalUpDown(QWidget* parent = nullptr);
+
+    int position() const { return m_position; }
+    void setPosition(int position);
+    void setRange(int minimum, int maximum);
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+
+    QToolButton* backButton() const { return m_back; }
+    QToolButton* forwardButton() const { return m_forward; }
+
+signals:
+    void clicked();
+
+private:
+    void step(int delta);
+
+    QToolButton* m_back = nullptr;
+    QToolButton* m_forward = nullptr;
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_position = 0;
+};

@@ -1,0 +1,28 @@
+// The real dialogs.
+#include "MessageBoxDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+void MessageBoxDialogs::Information(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox::information(parent, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, QStringLiteral("確認"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBoxDialogs::ReportError(QWidget* parent, const QString& text)
+{
+    // The caption is the program's title, as the default error box of the application had it.
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+int MessageBoxDialogs::Run(QDialog& dialog)
+{
+    return dialog.exec();
+}

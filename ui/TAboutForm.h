@@ -1,0 +1,31 @@
+// The About box: icon, title and version, copyright, and the contact addresses with copy buttons.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TAboutForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutForm(QWidget* parent = nullptr);
+
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Copyright = nullptr;
+    QLabel* Email = nullptr;
+    QLabel* URL = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* MailButton1 = nullptr;
+    QPushButton* URLButton1 = nullptr;
+
+    void EmailClick();
+    void URLClick();
+    void MailButton1Click();
+    void URLButton1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
