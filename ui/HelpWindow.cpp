@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCollator>
+#include <QColor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QUrl>
@@ -33,7 +35,8 @@ namespace {
 const QString IndexAnchor = QStringLiteral("index");
 constexpr int AnchorRole = Qt::UserRole;        // keyword item: the anchor it leads to
 constexpr int SectionRole = Qt::UserRole;       // contents and search items: the section index
-constexpr int FilterKeyRole = Qt::UserRole + 1; // keyword item: keyword and reading, folded
+constexpr int FilterTextRole = Qt::UserRole + 1;    // keyword item: the keyword, folded
+constexpr int FilterReadingRole = Qt::UserRole + 2; // keyword item: its reading, folded
 
 // Full-width Latin letters, digits and signs count as their ASCII twins, and the ideographic and
 // no-break spaces as a space, so "ｃｔｒｌ" finds "Ctrl" and "5%" finds "5％". Every character
@@ -101,7 +104,7 @@ bool HelpWindow::LoadDocument(const QString& path, QString* errorText)
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString()));
 
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); // a cut-off last character is an error too
     const QString html = decoder.decode(bytes);
     if (decoder.hasError())
         return fail(QStringLiteral("ファイルの文字コードが UTF-8 ではありません。"));
@@ -118,6 +121,7 @@ bool HelpWindow::LoadDocument(const QString& path, QString* errorText)
     m_searchStatus->clear();
     m_searchedText.clear();
     m_searchHits.clear();
+    highlight({}, 0);
     return true;
 }
 
@@ -324,7 +328,8 @@ void HelpWindow::fillKeywords()
         }
         auto* item = new QListWidgetItem(label, m_keywords);
         item->setData(AnchorRole, keyword.anchor);
-        item->setData(FilterKeyRole, foldForFilter(keyword.text) + QLatin1Char('\n') + foldForFilter(keyword.reading));
+        item->setData(FilterTextRole, foldForFilter(keyword.text));
+        item->setData(FilterReadingRole, foldForFilter(keyword.reading));
         if (keyword.reading != keyword.text)
             item->setToolTip(keyword.reading);
     }
@@ -332,13 +337,16 @@ void HelpWindow::fillKeywords()
     filterKeywords(QString());
 }
 
+// A keyword stays listed when the filter is part of it or begins its reading: "し" keeps 資金 and
+// 終了 but not 会社, as an index would, while "投入" still finds 資金投入.
 void HelpWindow::filterKeywords(const QString& filter)
 {
     const QString folded = foldForFilter(filter);
     QListWidgetItem* first = nullptr;
     for (int row = 0; row < m_keywords->count(); ++row) {
         QListWidgetItem* item = m_keywords->item(row);
-        const bool matches = item->data(FilterKeyRole).toString().contains(folded);
+        const bool matches = item->data(FilterTextRole).toString().contains(folded)
+                             || item->data(FilterReadingRole).toString().startsWith(folded);
         item->setHidden(!matches);
         if (matches && !first)
             first = item;
@@ -383,8 +391,7 @@ void HelpWindow::runSearch()
     m_searchStatus->setText(hitsPerSection.isEmpty()
                                 ? QStringLiteral("「%1」は見つかりませんでした。").arg(m_searchedText)
                                 : QStringLiteral("「%1」は %2 個の項目で見つかりました。")
-                                      .arg(m_searchedText)
-                                      .arg(hitsPerSection.size()));
+                                      .arg(m_searchedText, QString::number(hitsPerSection.size())));
     if (m_searchResults->count() > 0)
         m_searchResults->setCurrentRow(0);
     highlight(m_searchHits, int(m_searchedText.size()));
@@ -489,7 +496,7 @@ void HelpWindow::scrollToTop(int position)
     cursor.setPosition(position);
     m_browser->setTextCursor(cursor);
     const QRectF block = document->documentLayout()->blockBoundingRect(document->findBlock(position));
-
+    m_browser->verticalScrollBar()->setValue(qRound(block.top()));
 }
 
 // ---- Paths ------------------------------------------------------------------------------------

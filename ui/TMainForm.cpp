@@ -583,6 +583,7 @@ void TMainForm::HelpTopicSearch1Execute()
         auto* help = new HelpWindow();
         help->setObjectName(QStringLiteral("HelpWindow"));
         help->setAttribute(Qt::WA_DeleteOnClose, false);
+        help->setAttribute(Qt::WA_QuitOnClose, false); // closing the game ends the program, help or not
         help->setWindowIcon(windowIcon());
         QString error;
         if (!help->LoadDocument(HelpFile, &error)) {
@@ -591,6 +592,7 @@ void TMainForm::HelpTopicSearch1Execute()
             return;
         }
         m_helpWindow = help;
+        help->move(frameGeometry().center() - help->rect().center());
     }
     m_helpWindow->ShowTopicFinder();
 }

@@ -193,6 +193,7 @@ void HelpWindowTest::aKeywordFoundByWordOrReadingLeadsToItsSection_data()
     QTest::newRow("the word itself") << "利子" << "利子" << "資金と利子";
     QTest::newRow("its reading in hiragana") << "りし" << "利子" << "資金と利子";
     QTest::newRow("its reading in katakana") << "ヒョウカ" << "評価額" << "評価額";
+    QTest::newRow("the start of a reading, not its middle") << "しゃ" << "借金" << "資金と利子"; // not 会社 (かいしゃ)
     QTest::newRow("without the blank") << "ボリュームコントロール" << "ボリューム コントロール" << "ゲーム メニュー";
     QTest::newRow("a key name in lower case") << "ctrl" << "Ctrl+A" << "キー操作";
 }
