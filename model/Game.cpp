@@ -51,6 +51,36 @@ std::chrono::year_month_day NextMonth(std::chrono::year_month_day date)
     return {date.year(), date.month() + months{1}, date.day()};
 }
 
+// A company rises with probability (50 + tone) %, its tone following the move, and its value
+// moves by a whole amount below a twentieth of itself.
+//
+// Very large values: the step bound trunc(Value) div 20 was a signed 32-bit range, so values
+// from 20 * 2^31 (about 4.29e10) up do not fit it. For those the bound is drawn by
+// RandomSource::RandomWide, the same scaling of the same single draw widened to 64 bits:
+// every bound that fits draws exactly as before, a month still takes exactly two draws per
+// company, and the step stays a whole number below the bound, so below 5 %. A rise never
+// carries a value past MaxCompanyValue, which keeps every value whole, exact and non-negative.
+//
+// The coin toss is unpredictable, so its outcome only ever feeds arithmetic, never a branch:
+// a mispredicted branch per company would cost more than the draws themselves.
+inline void StepCompany(TCompany& company, RandomSource& random)
+{
+    const int tone = company.Tone;
+    const int r = static_cast<int>(random.RandomInt(100));
+    const int rises = r < tone + 50;   // 1 or 0
+    const int falls = 1 - rises;
+    company.Tone = static_cast<std::int8_t>(tone + rises * (tone != MaxTone) - falls * (tone != MinTone));
+
+    const std::int64_t bound = Trunc(company.Value) / 20;
+    const std::int64_t step = bound <= NarrowBoundLimit
+                                  ? static_cast<std::int64_t>(random.RandomInt(static_cast<std::uint32_t>(bound)))
+                                  : static_cast<std::int64_t>(random.RandomWide(static_cast<std::uint64_t>(bound)));
+    const std::int64_t sign = rises - falls; // +1 or -1
+    company.Value = std::min(company.Value + static_cast<double>(sign * step), MaxCompanyValue);
+
+    company.Income = static_cast<double>((Trunc(company.Value) / 100) * company.Tone);
+}
+
 } // namespace
 
 Game::Game(Clock clock) : m_clock(std::move(clock)) {}
@@ -91,11 +121,13 @@ MonthOutcome Game::AdvanceMonth()
     State.CurrentDate = NextMonth(State.CurrentDate);
     // Interest comes before this month's income, so a debt grows on itself.
     State.Funds += State.Funds * (State.Funds >= 0 ? PositiveInterestRate : NegativeInterestRate);
+    RandomSource random = Random; // kept in a register across the ten draws
     for (TCompany& company : State.Companies) {
-        StepCompany(company);
+        StepCompany(company, random);
         if (company.PrivateCompany)
             State.TotalIncome += company.Income;
     }
+    Random = random;
     State.Funds += State.TotalIncome;
 
     if (State.Funds < 0 && !State.BankruptAnnounced) {
@@ -108,33 +140,6 @@ MonthOutcome Game::AdvanceMonth()
     }
     outcome.Advanced = true;
     return outcome;
-}
-
-// A company rises with probability (50 + tone) %, its tone following the move, and its value
-// moves by a whole amount below a twentieth of itself.
-//
-// Very large values: the step bound trunc(Value) div 20 was a signed 32-bit range, so values
-// from 20 * 2^31 (about 4.29e10) up do not fit it. For those the bound is drawn by
-// RandomSource::RandomWide, the same scaling of the same single draw widened to 64 bits:
-// every bound that fits draws exactly as before, a month still takes exactly two draws per
-// company, and the step stays a whole number below the bound, so below 5 %. A rise never
-// carries a value past MaxCompanyValue, which keeps every value whole, exact and non-negative.
-void Game::StepCompany(TCompany& company)
-{
-    const int r = static_cast<int>(Random.RandomInt(100));
-    const bool rises = r < company.Tone + 50;
-    // Written without branches on the coin toss, which the processor cannot predict.
-    const int toneStep = rises ? (company.Tone != MaxTone) : -(company.Tone != MinTone);
-    company.Tone = static_cast<std::int8_t>(company.Tone + toneStep);
-
-    const std::int64_t bound = Trunc(company.Value) / 20;
-    const std::int64_t step = bound <= NarrowBoundLimit
-                                  ? static_cast<std::int64_t>(Random.RandomInt(static_cast<std::uint32_t>(bound)))
-                                  : static_cast<std::int64_t>(Random.RandomWide(static_cast<std::uint64_t>(bound)));
-    const double signedStep = static_cast<double>(rises ? step : -step);
-    company.Value = std::min(company.Value + signedStep, MaxCompanyValue);
-
-    company.Income = static_cast<double>((Trunc(company.Value) / 100) * company.Tone);
 }
 
 CommandOutcome Game::Purchase(const Selection& selection)

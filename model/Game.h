@@ -42,7 +42,5 @@ public:
     Selection ApplySelection(SelectionRule rule) const;
 
 private:
-    void StepCompany(TCompany& company);
-
     Clock m_clock;
 };
