@@ -1,9 +1,10 @@
 // The real dialogs.
 #include "MessageBoxDialogs.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+
+#include "ProgramInfo.h"
 
 void MessageBoxDialogs::Information(QWidget* parent, const QString& caption, const QString& text)
 {
@@ -18,8 +19,8 @@ bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& text)
 
 void MessageBoxDialogs::ReportError(QWidget* parent, const QString& text)
 {
-    // The caption is the program's title, as the default error box of the application had it.
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok, QMessageBox::Ok);
+    // The caption is the program's title, as the application's default error box had it.
+    QMessageBox::critical(parent, QString::fromUtf8(ProgramTitle), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int MessageBoxDialogs::Run(QDialog& dialog)

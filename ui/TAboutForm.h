@@ -26,6 +26,9 @@ public:
     void MailButton1Click();
     void URLButton1Click();
 
+    // Esc closes through the OK button, with its result.
+    void reject() override { accept(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

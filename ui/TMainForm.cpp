@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ClockPause.h"
 #include "DialogService.h"
 #include "HelpWindow.h"
 #include "HintTexts.h"
@@ -142,9 +143,9 @@ template <class Handler> void TMainForm::guarded(Handler&& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        m_dialogs.ReportError(this, QString::fromUtf8(error.what()));
+        reportError(QString::fromUtf8(error.what()));
     } catch (...) {
-        m_dialogs.ReportError(this, QStringLiteral("予期しないエラーが発生しました。"));
+        reportError(QStringLiteral("予期しないエラーが発生しました。"));
     }
 }
 
@@ -262,7 +263,7 @@ QPushButton* TMainForm::makeActionButton(QWidget* parent, const char* name, QAct
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setToolTip(act->toolTip());
-    button->setStatusTip(act->statusTip());
+    // No status tip here: hovering a button would hide the status panels behind it.
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, act, &QAction::trigger);
     return button;
@@ -368,7 +369,8 @@ void TMainForm::FormCreate()
 {
     const QString title = QString::fromUtf8(ProgramTitle);
     setWindowTitle(title);
-    QGuiApplication::setApplicationDisplayName(title);
+    // The application's own title is the window's: Qt's display name is left unset, because
+    // it would be appended to every dialog's caption ("確認 — ザミロカ").
 
     const QString executable = QCoreApplication::applicationFilePath();
     HelpFile = HelpWindow::HelpFilePathFor(executable);
@@ -518,7 +520,7 @@ void TMainForm::runCompanyCommand(CompanyCommand command)
 {
     if (m_game.State.TimeUp)
         return;
-    Timer1.setEnabled(false);
+    ClockPause pause(Timer1);
     const Selection rows = readSelection();
     CommandOutcome outcome;
     const char* effect = nullptr;
@@ -540,7 +542,7 @@ void TMainForm::runCompanyCommand(CompanyCommand command)
         for (std::size_t k = 0; k < outcome.Affected.size(); ++k)
             playEffectReported(DataDir + QString::fromLatin1(effect));
     RefreshView();
-    Timer1.setEnabled(true);
+    pause.resume();
     if (outcome.ClearReached) {
         action("SpeedStopCmd")->trigger();
         m_dialogs.Information(this, QStringLiteral("ゲームクリア"),
@@ -556,25 +558,23 @@ void TMainForm::FinancingCmdExecute() { runCompanyCommand(CompanyCommand::Financ
 
 void TMainForm::GameStartCmdExecute()
 {
-    Timer1.setEnabled(false);
+    ClockPause pause(Timer1);
     if (m_dialogs.AskYesNo(this, QStringLiteral("ゲームを最初からやり直します。よろしいですか？"))) {
         m_game.NewGame();
         action("SpeedSlowCmd")->trigger();
         RebuildTable();
         RefreshView();
     }
-    Timer1.setEnabled(true);
 }
 
 void TMainForm::ExitCmdExecute()
 {
-    Timer1.setEnabled(false);
+    ClockPause pause(Timer1);
     if (m_dialogs.AskYesNo(this, QStringLiteral("ゲームを終了しますか？"))) {
+        pause.keepPaused();
         close();
         QCoreApplication::quit();
-        return;
     }
-    Timer1.setEnabled(true);
 }
 
 void TMainForm::HelpTopicSearch1Execute()
@@ -588,7 +588,7 @@ void TMainForm::HelpTopicSearch1Execute()
         QString error;
         if (!help->LoadDocument(HelpFile, &error)) {
             delete help;
-            m_dialogs.ReportError(this, error);
+            reportError(error);
             return;
         }
         m_helpWindow = help;
@@ -600,14 +600,13 @@ void TMainForm::HelpTopicSearch1Execute()
 void TMainForm::AboutCmdExecute()
 {
     TAboutForm about(this);
-    Timer1.setEnabled(false);
+    ClockPause pause(Timer1);
     const QString title = QString::fromUtf8(ProgramTitle);
     about.setWindowTitle(title);
     about.ProductName->setText(QStringLiteral("%1  Version %2").arg(title, QString::fromUtf8(ProgramVersion)));
     about.ProductName->adjustSize();
     about.ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     m_dialogs.Run(about);
-    Timer1.setEnabled(true);
 }
 
 // ---- Sound ----
@@ -618,8 +617,18 @@ void TMainForm::playEffectReported(const QString& path)
         m_sound.PlayEffect(path.toStdString());
     } catch (const MediaDeviceError& error) {
         // Reported, but the command goes on: the model has already done its part.
-        m_dialogs.ReportError(this, QString::fromUtf8(error.what()));
+        reportError(QString::fromUtf8(error.what()));
     }
+}
+
+void TMainForm::reportError(const QString& text)
+{
+    // No month may pass under an error box, as under every other dialog of the game.
+    const bool running = Timer1.isEnabled();
+    Timer1.setEnabled(false);
+    m_dialogs.ReportError(this, text);
+    if (running)
+        Timer1.setEnabled(true);
 }
 
 void TMainForm::startMusicReported()
@@ -627,7 +636,7 @@ void TMainForm::startMusicReported()
     try {
         m_sound.StartMusic();
     } catch (const MediaDeviceError& error) {
-        m_dialogs.ReportError(this, QString::fromUtf8(error.what()));
+        reportError(QString::fromUtf8(error.what()));
     }
 }
 
@@ -643,7 +652,7 @@ void TMainForm::MusicCmdExecute()
     } catch (const MediaDeviceError& error) {
         // The switch stays on: the player asked for music and gets the report once.
         action("MusicCmd")->setChecked(m_sound.MusicOn);
-        m_dialogs.ReportError(this, QString::fromUtf8(error.what()));
+        reportError(QString::fromUtf8(error.what()));
         return;
     }
     action("MusicCmd")->setChecked(m_sound.MusicOn);

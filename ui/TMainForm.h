@@ -86,6 +86,7 @@ private:
     void runCompanyCommand(CompanyCommand command);
     void playEffectReported(const QString& fileName);
     void startMusicReported();
+    void reportError(const QString& text);
     QString money(double yen) const;
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.

@@ -97,7 +97,6 @@ private slots:
     {
         Rig rig;
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("ザミロカ"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("ザミロカ"));
         QTreeWidget* table = rig.table();
         QCOMPARE(table->topLevelItemCount(), 5);
         const QStringList headers = {"社名", "自社", "評価額", "月収", "調子"};
@@ -141,11 +140,16 @@ private slots:
         QCOMPARE(rig.panel(0), QStringLiteral("2001年01月"));
         QCOMPARE(rig.hint(), HintText(1));
 
-        // Switching music off and on again reports it once more and leaves the switch on.
+        // Switching music off and on again reports it once more, with the clock paused under the
+        // box, and leaves the switch on.
         rig.action("MusicCmd")->trigger();
         QVERIFY(!rig.sound.MusicOn);
+        bool tickingUnderTheBox = true;
+        rig.dialogs.whileShown = [&] { tickingUnderTheBox = rig.window->Timer1.isTicking(); };
         rig.action("MusicCmd")->trigger();
         QCOMPARE(rig.dialogs.shown.size(), std::size_t{2});
+        QVERIFY(!tickingUnderTheBox);
+        QVERIFY(rig.window->Timer1.isTicking());
         QVERIFY(rig.sound.MusicOn);
         QVERIFY(rig.action("MusicCmd")->isChecked());
     }
