@@ -3,9 +3,10 @@
 
 #include "GameAppearance.h"
 #include "MessageBoxDialogs.h"
-#include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
+#include "SoundDevices.h"
 #include "TMainForm.h"
+#include "VolumeControlLauncher.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,9 +14,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("zamiroka"));
     InstallGameAppearance(application);
 
-    SilentMediaPlayer music;
-    SilentMediaPlayer effects;
-    SoundBoard sound(music, effects, [] {});
+    // The devices outlive the board, and the board outlives the window.
+    SoundDevices devices = CreateSoundDevices(false);
+    SoundBoard sound(*devices.Music, *devices.Effects, VolumeControlLauncher{});
     MessageBoxDialogs dialogs;
     TMainForm window(sound, dialogs);
     window.show();

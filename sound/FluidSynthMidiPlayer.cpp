@@ -1,0 +1,251 @@
+// The music device: a MIDI sequencer played by FluidSynth with a General MIDI sound font.
+#include "FluidSynthMidiPlayer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <fluidsynth.h>
+
+#include "MidiSong.h"
+
+namespace {
+
+// FluidSynth reports expected failures (a sound server that is not running, a file that is no
+// song) on standard error; they go to a logging category instead, quiet unless asked for
+// (QT_LOGGING_RULES="zamiroka.sound.fluidsynth.debug=true").
+Q_LOGGING_CATEGORY(fluidSynthLog, "zamiroka.sound.fluidsynth", QtWarningMsg)
+
+void ForwardFluidSynthMessage(int level, const char* message, void*)
+{
+    if (level == FLUID_PANIC)
+        qCCritical(fluidSynthLog, "%s", message);
+    else if (level == FLUID_ERR || level == FLUID_WARN)
+        qCInfo(fluidSynthLog, "%s", message);
+    else
+        qCDebug(fluidSynthLog, "%s", message);
+}
+
+void RouteFluidSynthMessages()
+{
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+            fluid_set_log_function(level, ForwardFluidSynthMessage, nullptr);
+    });
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+}
+
+} // namespace
+
+FluidSynthMidiPlayer::FluidSynthMidiPlayer(std::vector<std::string> soundFonts, Output output, QObject* parent)
+    : QObject(parent)
+    , m_output(output)
+{
+    RouteFluidSynthMessages();
+    m_sequencer.SetEndHandler([this](int run) {
+        QMetaObject::invokeMethod(this, [this, run] { OnSongEnded(run); }, Qt::QueuedConnection);
+    });
+    m_loader = std::thread([this, soundFonts = std::move(soundFonts)] {
+        std::string loaded;
+        for (const std::string& font : soundFonts) {
+            if (FileExists(font) && m_sequencer.LoadSoundFont(font)) {
+                loaded = font;
+                break;
+            }
+        }
+        std::string driver;
+        if (!loaded.empty() && m_output == Output::AudioDevice) {
+            driver = m_sequencer.OpenAudioOutput();
+            if (driver.empty()) {
+                m_sequencer.UnloadSoundFonts(); // nothing will be heard: give the memory back
+                loaded.clear();
+            }
+        }
+        const bool ready = !loaded.empty();
+        QMetaObject::invokeMethod(
+            this, [this, ready, loaded, driver] { OnLoaded(ready, loaded, driver); }, Qt::QueuedConnection);
+    });
+}
+
+FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
+{
+    m_loader.join();
+    // The audio thread may still be rendering until the sequencer goes: from here on it posts
+    // nothing to this dying object.
+    m_sequencer.SetEndHandler(nullptr);
+}
+
+std::vector<std::string> FluidSynthMidiPlayer::SoundFontCandidates()
+{
+    std::vector<std::string> candidates;
+    const QDir dataDir(QCoreApplication::applicationDirPath() + QStringLiteral("/dat"));
+    for (const QString& name : dataDir.entryList({QStringLiteral("*.sf2")}, QDir::Files, QDir::Name))
+        candidates.push_back(dataDir.filePath(name).toStdString());
+    candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    candidates.emplace_back("/usr/share/sounds/sf2/default-GM.sf2");
+    return candidates;
+}
+
+void FluidSynthMidiPlayer::Open()
+{
+    Close();
+    MidiSong song = MidiSong::Read(FileName);
+    m_sequencer.SetSong(std::move(song));
+    m_mode = Mode::Stopped;
+    m_position = Position::Start;
+}
+
+void FluidSynthMidiPlayer::Close()
+{
+    if (m_mode == Mode::Closed)
+        return;
+    m_sequencer.Discard();
+    m_running = false;
+    m_requestPending = false;
+    m_mode = Mode::Closed;
+    ++m_openCount;
+}
+
+bool FluidSynthMidiPlayer::IsOpen() const
+{
+    return m_mode != Mode::Closed;
+}
+
+void FluidSynthMidiPlayer::Play()
+{
+    switch (m_mode) {
+    case Mode::Closed:
+    case Mode::Playing:
+        return;
+    case Mode::Paused:
+        m_mode = Mode::Playing;
+        StartSequencer();
+        return;
+    case Mode::Stopped:
+        if (m_position == Position::End)
+            m_position = Position::Start;
+        m_mode = Mode::Playing;
+        m_requestPending = true;
+        StartSequencer();
+        return;
+    }
+}
+
+void FluidSynthMidiPlayer::Stop()
+{
+    if (m_mode != Mode::Playing && m_mode != Mode::Paused)
+        return;
+    HaltSequencer();
+    m_mode = Mode::Stopped;
+    if (m_requestPending) {
+        m_requestPending = false;
+        PostNotify();
+    }
+}
+
+void FluidSynthMidiPlayer::Pause()
+{
+    if (m_mode == Mode::Playing) {
+        HaltSequencer();
+        m_mode = Mode::Paused;
+    } else if (m_mode == Mode::Paused) {
+        m_mode = Mode::Playing;
+        StartSequencer();
+    }
+}
+
+void FluidSynthMidiPlayer::Rewind()
+{
+    if (m_mode == Mode::Closed)
+        return;
+    m_position = Position::Start;
+    if (m_running)
+        StartSequencer(); // a playing song goes on from its first note
+}
+
+void FluidSynthMidiPlayer::Resume()
+{
+    if (m_mode == Mode::Paused)
+        Pause();
+    else
+        Play();
+}
+
+void FluidSynthMidiPlayer::Render(float* left, float* right, int frames)
+{
+    if (m_output == Output::RenderedByCaller && m_ready) {
+        m_sequencer.Render(left, right, frames);
+    } else {
+        std::fill(left, left + frames, 0.0F);
+        std::fill(right, right + frames, 0.0F);
+    }
+}
+
+void FluidSynthMidiPlayer::OnLoaded(bool ready, const std::string& soundFont, const std::string& audioDriver)
+{
+    m_ready = ready;
+    m_soundFont = soundFont;
+    m_audioDriver = audioDriver;
+    if (m_mode == Mode::Playing)
+        StartSequencer();
+    emit Loaded(ready);
+}
+
+void FluidSynthMidiPlayer::OnSongEnded(int run)
+{
+    // Ends of runs that were halted, restarted or closed since are stale: a continued run
+    // reports its own end.
+    if (run != m_run || !m_running)
+        return;
+    m_running = false;
+    m_mode = Mode::Stopped;
+    m_position = Position::End;
+    if (m_requestPending) {
+        m_requestPending = false;
+        if (Notify)
+            Notify();
+    }
+}
+
+void FluidSynthMidiPlayer::StartSequencer()
+{
+    if (!m_ready)
+        return; // remembered: OnLoaded starts it
+    if (m_position == Position::Kept)
+        m_sequencer.Continue(++m_run);
+    else
+        m_sequencer.Start(++m_run);
+    m_position = Position::Kept;
+    m_running = true;
+}
+
+void FluidSynthMidiPlayer::HaltSequencer()
+{
+    if (!m_running)
+        return;
+    m_sequencer.Halt();
+    m_running = false;
+}
+
+void FluidSynthMidiPlayer::PostNotify()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, openCount = m_openCount] {
+            if (openCount == m_openCount && Notify)
+                Notify();
+        },
+        Qt::QueuedConnection);
+}

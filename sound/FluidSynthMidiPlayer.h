@@ -1,0 +1,78 @@
+// The music device: a MIDI sequencer played by FluidSynth with a General MIDI sound font.
+#pragma once
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QObject>
+
+#include "FluidSynthSequencer.h"
+#include "MediaPlayer.h"
+
+// The sound font is loaded on a thread of its own, so the window does not wait for it; a play
+// requested before it is ready starts the moment it is. Without a sound font or without an
+// audio output the device goes on accepting every request in silence (and never reports an
+// end, having nothing playing).
+class FluidSynthMidiPlayer : public QObject, public MediaPlayer {
+    Q_OBJECT
+
+public:
+    enum class Output {
+        AudioDevice,      // the system's sound server or card
+        RenderedByCaller, // no output opened: the owner pulls the audio through Render
+    };
+
+    // soundFonts: the files to try in order; the first that loads is used.
+    explicit FluidSynthMidiPlayer(std::vector<std::string> soundFonts = SoundFontCandidates(),
+        Output output = Output::AudioDevice, QObject* parent = nullptr);
+    ~FluidSynthMidiPlayer() override;
+
+    // Any .sf2 file in the "dat" folder beside the executable (for systems without a shared
+    // one), then Debian's TimGM6mb and the distribution's default General MIDI font.
+    static std::vector<std::string> SoundFontCandidates();
+
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    void Play() override;
+    void Stop() override;
+    void Pause() override;
+    void Rewind() override;
+    void Resume() override;
+
+    // The next frames of music for a device made with Output::RenderedByCaller (silence before
+    // the sound font is ready). Rendering drives the song: its end is seen here.
+    void Render(float* left, float* right, int frames);
+
+    bool IsReady() const { return m_ready; }
+    const std::string& SoundFont() const { return m_soundFont; }     // empty until loaded
+    const std::string& AudioDriver() const { return m_audioDriver; } // empty without output
+
+signals:
+    // The loading thread has finished: withSound tells whether music can be heard from now on.
+    void Loaded(bool withSound);
+
+private:
+    enum class Mode { Closed, Stopped, Playing, Paused };
+    enum class Position { Start, Kept, End }; // where the next play begins
+
+    void OnLoaded(bool ready, const std::string& soundFont, const std::string& audioDriver);
+    void OnSongEnded(int run);
+    void StartSequencer();
+    void HaltSequencer();
+    void PostNotify();
+
+    const Output m_output;
+    FluidSynthSequencer m_sequencer;
+    Mode m_mode = Mode::Closed;
+    Position m_position = Position::Start;
+    bool m_requestPending = false; // a play request has not yet reported through Notify
+    bool m_ready = false;          // the sound font is loaded and the output open
+    bool m_running = false;        // the sequencer plays the current request
+    int m_run = 0;                 // number of the sequencer's current run, to drop stale ends
+    int m_openCount = 0;           // notifications from before a Close are dropped
+    std::string m_soundFont;
+    std::string m_audioDriver;
+    std::thread m_loader;
+};

@@ -1,0 +1,125 @@
+// The game's sound rules: which device calls each request makes, and in what order.
+#include <gtest/gtest.h>
+
+#include "MediaDeviceError.h"
+#include "RecordingMediaPlayer.h"
+#include "SoundBoard.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string Song = "/game/dat/music001.mid";
+const std::string Purchase = "/game/dat/sound001.wav";
+const std::string Sale = "/game/dat/sound002.wav";
+
+struct SoundBoardTest : testing::Test {
+    RecordingMediaPlayer music;
+    RecordingMediaPlayer effects;
+    int launches = 0;
+    SoundBoard board{music, effects, [this] { ++launches; }};
+
+    SoundBoardTest() { board.MusicFile = Song; }
+};
+
+TEST_F(SoundBoardTest, ReopensTheEffectDeviceOnlyForADifferentFile)
+{
+    board.PlayEffect(Purchase);
+    board.PlayEffect(Purchase);
+    board.PlayEffect(Sale);
+    EXPECT_EQ(effects.Calls, (Calls{"Open " + Purchase, "Play", "Play", "Open " + Sale, "Play"}));
+    EXPECT_EQ(effects.FileName, Sale);
+    EXPECT_TRUE(music.Calls.empty());
+}
+
+TEST_F(SoundBoardTest, ReportsAFailingEffectOnceUntilAnotherFileComesInBetween)
+{
+    effects.MissingFiles = {Sale};
+    EXPECT_THROW(board.PlayEffect(Sale), MediaDeviceError);
+    EXPECT_NO_THROW(board.PlayEffect(Sale));
+    EXPECT_EQ(effects.Calls, (Calls{"Open " + Sale, "Play"}));
+
+    board.PlayEffect(Purchase);
+    EXPECT_THROW(board.PlayEffect(Sale), MediaDeviceError);
+}
+
+TEST_F(SoundBoardTest, StartsTheMusicByOpeningTheSongAndPlayingIt)
+{
+    board.StartMusic();
+    EXPECT_EQ(music.Calls, (Calls{"Open " + Song, "Play"}));
+    EXPECT_EQ(music.FileName, Song);
+}
+
+TEST_F(SoundBoardTest, PlaysTheSongAgainFromTheStartWhenItEndsWhileMusicIsOn)
+{
+    board.StartMusic();
+    music.Calls.clear();
+    music.ReportEnd();
+    EXPECT_EQ(music.Calls, (Calls{"Pause", "Rewind", "Resume"}));
+}
+
+TEST_F(SoundBoardTest, LetsTheSongRestWhenItsPlayReportsBackWithMusicOff)
+{
+    board.StartMusic();
+    board.ToggleMusic();
+    music.Calls.clear();
+    music.ReportEnd();
+    EXPECT_TRUE(music.Calls.empty());
+}
+
+TEST_F(SoundBoardTest, StopsTheMusicWhenSwitchedOffAndRestartsItFromTheBeginningWhenSwitchedOn)
+{
+    board.StartMusic();
+    music.Calls.clear();
+
+    EXPECT_FALSE(board.ToggleMusic());
+    EXPECT_FALSE(board.MusicOn);
+    EXPECT_EQ(music.Calls, Calls{"Stop"});
+
+    music.Calls.clear();
+    EXPECT_TRUE(board.ToggleMusic());
+    EXPECT_TRUE(board.MusicOn);
+    EXPECT_EQ(music.Calls, (Calls{"Open " + Song, "Play"}));
+}
+
+TEST_F(SoundBoardTest, ReportsAMissingSongWhenSwitchedOnAndLeavesMusicOn)
+{
+    board.ToggleMusic();
+    music.MissingFiles = {Song};
+    EXPECT_THROW(board.ToggleMusic(), MediaDeviceError);
+    EXPECT_TRUE(board.MusicOn);
+    EXPECT_EQ(music.Calls, (Calls{"Stop", "Open " + Song}));
+}
+
+TEST_F(SoundBoardTest, FlipsTheEffectsSwitchWithoutTouchingTheDevices)
+{
+    EXPECT_FALSE(board.ToggleSound());
+    EXPECT_FALSE(board.SoundOn);
+    EXPECT_TRUE(board.ToggleSound());
+    EXPECT_TRUE(board.SoundOn);
+    EXPECT_TRUE(music.Calls.empty());
+    EXPECT_TRUE(effects.Calls.empty());
+}
+
+TEST_F(SoundBoardTest, LaunchesTheVolumeControlOnEachRequest)
+{
+    board.LaunchVolumeControl();
+    board.LaunchVolumeControl();
+    EXPECT_EQ(launches, 2);
+}
+
+TEST_F(SoundBoardTest, StopsListeningToTheSongDeviceWhenDestroyed)
+{
+    RecordingMediaPlayer otherMusic;
+    {
+        SoundBoard shortLived(otherMusic, effects, nullptr);
+        shortLived.MusicFile = Song;
+        shortLived.StartMusic();
+    }
+    otherMusic.Calls.clear();
+    otherMusic.ReportEnd();
+    EXPECT_TRUE(otherMusic.Calls.empty());
+    EXPECT_FALSE(otherMusic.Notify);
+}
+
+} // namespace

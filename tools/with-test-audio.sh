@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs a command against a private PulseAudio server whose only output is a null sink, so that
+# tests can play sound and record it without touching anyone's speakers or sound server.
+# Usage: tools/with-test-audio.sh COMMAND [ARGS...]
+# The command gets PULSE_SERVER (our server only), ZAMIROKA_TEST_PULSE=1 and
+# ZAMIROKA_TEST_PULSE_MONITOR (the source that records what the sink plays). When no server
+# can be started the script says why and runs the command without them: the audio tests then
+# skip. Exits with the command's exit code; the server is always stopped afterwards.
+set -u
+
+if [[ $# -eq 0 ]]; then
+    echo "usage: $0 COMMAND [ARGS...]" >&2
+    exit 2
+fi
+
+sink=zamiroka_test
+runtime=
+
+stop_server() {
+    [[ -n "$runtime" ]] || return 0
+    if [[ -f "$runtime/pulse/pid" ]]; then
+        local pid
+        pid=$(cat "$runtime/pulse/pid")
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    rm -rf "$runtime"
+    runtime=
+}
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+server_log() {
+    tail -n 3 "$runtime/server.log" 2>/dev/null | tr '\n' ' '
+}
+
+# Starts the server, or leaves the reason it could not in $failure.
+start_server() {
+    failure=
+    if ! command -v pulseaudio >/dev/null || ! command -v pactl >/dev/null; then
+        failure="pulseaudio or pactl is not installed (Debian: pulseaudio pulseaudio-utils)"
+        return
+    fi
+    if ! runtime=$(mktemp -d "${TMPDIR:-/tmp}/zamiroka-audio.XXXXXX"); then
+        failure="no temporary folder"
+        return
+    fi
+    chmod 700 "$runtime"
+    # Everything the server and its clients keep lives in the temporary folder: a user's own
+    # server is never reached (nor autospawned), and nothing is written to the home folder.
+    export XDG_RUNTIME_DIR=$runtime
+    export PULSE_RUNTIME_PATH=$runtime/pulse
+    export PULSE_STATE_PATH=$runtime/state
+    export PULSE_COOKIE=$runtime/cookie
+    export PULSE_SERVER=unix:$runtime/pulse/native
+    unset PULSE_SINK PULSE_SOURCE
+    # --system=no: as root (containers, CI) the server only warns and runs for this user too.
+    # Its own home is the folder as well, where it keeps its cookie and configuration.
+    if ! HOME=$runtime XDG_CONFIG_HOME=$runtime/config pulseaudio --system=no -n --daemonize=yes --use-pid-file=yes \
+            --exit-idle-time=-1 --disallow-exit --realtime=no --high-priority=no \
+            --log-target="file:$runtime/server.log" \
+            --load="module-null-sink sink_name=$sink" \
+            --load="module-native-protocol-unix auth-anonymous=1" 2>>"$runtime/server.log"; then
+        failure="pulseaudio did not start: $(server_log)"
+        return
+    fi
+    for _ in $(seq 50); do
+        pactl list short sinks 2>/dev/null | grep -q "$sink" && return
+        sleep 0.1
+    done
+    failure="pulseaudio started but its null sink never appeared: $(server_log)"
+}
+
+start_server
+if [[ -z "$failure" ]]; then
+    export ZAMIROKA_TEST_PULSE=1
+    export ZAMIROKA_TEST_PULSE_MONITOR=$sink.monitor
+else
+    echo "with-test-audio: no private sound server, audio tests will skip: $failure" >&2
+    stop_server
+    unset XDG_RUNTIME_DIR PULSE_RUNTIME_PATH PULSE_STATE_PATH PULSE_COOKIE PULSE_SERVER
+fi
+
+"$@"
+status=$?
+stop_server
+exit $status
