@@ -44,7 +44,7 @@ zamiroka_setup() {
         echo "ザミロカ: this needs administrator rights (sudo)."
     fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
 # Configures a preset once, then builds it; later runs only rebuild what changed.
