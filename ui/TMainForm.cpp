@@ -156,6 +156,7 @@ TMainForm::TMainForm(SoundBoard& sound, DialogService& dialogs, Game::Clock cloc
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
+    Timer1.setObjectName(QStringLiteral("Timer1"));
     createActions();
     createMenus();
     createControls();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "MediaDeviceError.h"
+#include "MediaPlayer.h"
+
 class TestMediaFiles {
 public:
     static constexpr int TicksPerQuarter = 480; // at the default 120 beats a minute: 960 a second
@@ -115,3 +118,14 @@ private:
             out.push_back(static_cast<std::uint8_t>(value >> shift));
     }
 };
+
+// The error text a device gives for opening its FileName, or "" when the file opened.
+inline std::string OpenError(MediaPlayer& device)
+{
+    try {
+        device.Open();
+    } catch (const MediaDeviceError& error) {
+        return error.what();
+    }
+    return {};
+}

@@ -106,12 +106,8 @@ private slots:
         device.FileName = m_tone;
         device.Open();
         device.FileName = path;
-        try {
-            device.Open();
-            QFAIL("the file opened");
-        } catch (const MediaDeviceError& error) {
-            QVERIFY2(std::string(error.what()).find("「" + path + "」") != std::string::npos, error.what());
-        }
+        const std::string error = OpenError(device);
+        QVERIFY2(error.find("「" + path + "」") != std::string::npos, error.c_str());
         QVERIFY(!device.IsOpen());
     }
 
