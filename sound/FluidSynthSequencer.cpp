@@ -76,7 +76,16 @@ std::string FluidSynthSequencer::OpenAudioOutput()
 {
     if (!m_synth || m_driver || m_sdlDevice != 0)
         return {};
-    for (const std::string driver : {"pulseaudio", "alsa"}) {
+    // PulseAudio (which PipeWire serves too), then ALSA; other systems have their own native
+    // outputs, tried in the same spirit before the SDL fallback.
+#if defined(_WIN32)
+    const char* const drivers[] = {"wasapi", "dsound"};
+#elif defined(__APPLE__)
+    const char* const drivers[] = {"coreaudio"};
+#else
+    const char* const drivers[] = {"pulseaudio", "alsa"};
+#endif
+    for (const std::string driver : drivers) {
         fluid_settings_setstr(m_settings, "audio.driver", driver.c_str());
 #ifdef ZAMIROKA_HAVE_ALSA
         // Without a sound card or server ALSA prints its whole search for the default device
