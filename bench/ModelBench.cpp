@@ -40,12 +40,10 @@ void BM_AdvanceMonth(benchmark::State& state)
         // Stay within one game's hundred years: a frozen month would cost nothing, and values
         // left to drift for millions of months would leave the range a game ever sees.
         if (++months == 1199) {
-            state.PauseTiming();
-            const std::uint32_t seed = game.Random.RandSeed;
-            game = opening;
-            game.Random.RandSeed = seed;
+            // Back to the opening position; copying it costs next to nothing over 1199 months,
+            // far less than pausing the clock would.
+            game.State = opening.State;
             months = 0;
-            state.ResumeTiming();
         }
     }
 }
