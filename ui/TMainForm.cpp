@@ -35,7 +35,7 @@ namespace {
 
 // ---- The action list ----
 
-struct ActionSpec {
+struct ActionEntry {
     const char* name;
     const char* category; // a grouping label only
     const char* caption;
@@ -45,7 +45,7 @@ struct ActionSpec {
     bool checked;
 };
 
-const ActionSpec ActionList1[] = {
+const ActionEntry ActionList1[] = {
     {"GameStartCmd", "Game", "最初から(&I)", "ゲームを最初からやり直します。", "", false, false},
     {"ExitCmd", "Game", "終了(&X)", "ゲームを終了します。", "", false, false},
     {"HintViewCmd", "Help", "ヒント表示(&H)", "ヒントの表示・非表示", "", true, true},
@@ -81,12 +81,12 @@ const ActionSpec ActionList1[] = {
 };
 
 // The selection commands in menu order, each with its rule.
-struct SelectionSpec {
+struct SelectionEntry {
     const char* name;
     SelectionRule rule;
 };
 
-const SelectionSpec SelectionCommands[] = {
+const SelectionEntry SelectionCommands[] = {
     {"SelectAllCmd", SelectionRule::All},
     {"SelectAllNotCmd", SelectionRule::AllNot},
     {"SelectAllPrivateCompanyCmd", SelectionRule::AllPrivateCompany},
@@ -106,13 +106,13 @@ const SelectionSpec SelectionCommands[] = {
 };
 
 // The speeds in menu order: interval in milliseconds and the word for the status bar.
-struct SpeedSpec {
+struct SpeedEntry {
     const char* name;
     int interval;
     const char* word;
 };
 
-const SpeedSpec Speeds[] = {
+const SpeedEntry Speeds[] = {
     {"SpeedFastestCmd", 100, "最速"},
     {"SpeedFastCmd", 1000, "速い"},
     {"SpeedMiddleCmd", 2000, "普通"},
@@ -176,18 +176,18 @@ TMainForm::~TMainForm()
 
 void TMainForm::createActions()
 {
-    for (const ActionSpec& spec : ActionList1) {
-        auto* act = new QAction(Text(spec.caption), this);
-        act->setObjectName(QString::fromLatin1(spec.name));
-        act->setProperty("category", Text(spec.category));
-        if (*spec.hint) {
-            act->setToolTip(Text(spec.hint));
-            act->setStatusTip(Text(spec.hint));
+    for (const ActionEntry& entry : ActionList1) {
+        auto* act = new QAction(Text(entry.caption), this);
+        act->setObjectName(QString::fromLatin1(entry.name));
+        act->setProperty("category", Text(entry.category));
+        if (*entry.hint) {
+            act->setToolTip(Text(entry.hint));
+            act->setStatusTip(Text(entry.hint));
         }
-        if (*spec.shortcut)
-            act->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        act->setCheckable(spec.checkable);
-        act->setChecked(spec.checked);
+        if (*entry.shortcut)
+            act->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        act->setCheckable(entry.checkable);
+        act->setChecked(entry.checked);
         addAction(act); // shortcuts work wherever the focus is in the window
     }
 
@@ -207,12 +207,12 @@ void TMainForm::createActions()
     onTrigger("HelpTopicSearch1", &TMainForm::HelpTopicSearch1Execute);
 
     for (std::size_t i = 0; i < std::size(Speeds); ++i) {
-        const SpeedSpec& speed = Speeds[i];
+        const SpeedEntry& speed = Speeds[i];
         QAction* act = action(speed.name);
         m_speedActions[i] = act;
         connect(act, &QAction::triggered, this, [this, act, speed] { SetSpeed(act, speed.interval, Text(speed.word)); });
     }
-    for (const SelectionSpec& selection : SelectionCommands) {
+    for (const SelectionEntry& selection : SelectionCommands) {
         const SelectionRule rule = selection.rule;
         connect(action(selection.name), &QAction::triggered, this,
                 [this, rule] { writeSelection(m_game.ApplySelection(rule)); });
@@ -221,13 +221,13 @@ void TMainForm::createActions()
 
 void TMainForm::createMenus()
 {
-    struct MenuSpec {
+    struct MenuEntry {
         const char* name;
         const char* caption;
         const char* hint;
         std::vector<const char*> items; // "-" is a separator
     };
-    const MenuSpec menus[] = {
+    const MenuEntry menus[] = {
         {"GameMenu", "ゲーム(&G)", "", {"GameStartCmd", "-", "SoundCmd", "MusicCmd", "-", "VolumeCmd", "-", "ExitCmd"}},
         {"SpeedMenu", "スピード(&M)", "ゲームスピードを変更します。",
          {"SpeedFastestCmd", "SpeedFastCmd", "SpeedMiddleCmd", "SpeedSlowCmd", "SpeedStopCmd"}},
@@ -237,17 +237,17 @@ void TMainForm::createMenus()
     };
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MenuSpec& spec : menus) {
-        QMenu* menu = MainMenu1->addMenu(Text(spec.caption));
-        menu->setObjectName(QString::fromLatin1(spec.name));
+    for (const MenuEntry& entry : menus) {
+        QMenu* menu = MainMenu1->addMenu(Text(entry.caption));
+        menu->setObjectName(QString::fromLatin1(entry.name));
         menu->setToolTipsVisible(true);
-        if (*spec.hint) {
-            menu->menuAction()->setToolTip(Text(spec.hint));
-            menu->menuAction()->setStatusTip(Text(spec.hint));
+        if (*entry.hint) {
+            menu->menuAction()->setToolTip(Text(entry.hint));
+            menu->menuAction()->setStatusTip(Text(entry.hint));
         }
-        std::vector<const char*> items = spec.items;
+        std::vector<const char*> items = entry.items;
         if (items.empty()) // the selection menu lists its sixteen rules in order
-            for (const SelectionSpec& selection : SelectionCommands)
+            for (const SelectionEntry& selection : SelectionCommands)
                 items.push_back(selection.name);
         for (const char* item : items) {
             if (std::string_view(item) == "-")
