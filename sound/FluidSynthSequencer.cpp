@@ -85,25 +85,27 @@ std::string FluidSynthSequencer::OpenAudioOutput()
 #else
     const char* const drivers[] = {"pulseaudio", "alsa"};
 #endif
+#ifdef ZAMIROKA_HAVE_ALSA
+    // Without a sound card or server ALSA prints its whole search for the default device on
+    // standard error, once for our own attempt and once more for SDL's; not finding one is
+    // expected here.
+    snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
+    std::string opened;
     for (const std::string driver : drivers) {
         fluid_settings_setstr(m_settings, "audio.driver", driver.c_str());
-#ifdef ZAMIROKA_HAVE_ALSA
-        // Without a sound card or server ALSA prints its whole search for the default device
-        // on standard error; not finding one is expected here.
-        if (driver == "alsa")
-            snd_lib_error_set_handler(IgnoreAlsaError);
-#endif
         m_driver = new_fluid_audio_driver2(m_settings, RenderForDriver, this);
-#ifdef ZAMIROKA_HAVE_ALSA
-        if (driver == "alsa")
-            snd_lib_error_set_handler(nullptr);
-#endif
-        if (m_driver)
-            return driver;
+        if (m_driver) {
+            opened = driver;
+            break;
+        }
     }
-    if (OpenSdlOutput())
-        return "sdl2";
-    return {};
+    if (opened.empty() && OpenSdlOutput())
+        opened = "sdl2";
+#ifdef ZAMIROKA_HAVE_ALSA
+    snd_lib_error_set_handler(nullptr);
+#endif
+    return opened;
 }
 
 #ifdef ZAMIROKA_HAVE_SDL2
