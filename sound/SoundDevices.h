@@ -10,7 +10,6 @@ struct SoundDevices {
     std::unique_ptr<MediaPlayer> Effects; // MediaPlayer2: the wave effects
 };
 
-// The real devices (FluidSynth and QSoundEffect), or silent stand-ins when silent is set or
-// the environment variable ZAMIROKA_NO_SOUND is 1 (tests, benchmarks, quiet runs). Needs a
-// running QCoreApplication.
+// The real devices (FluidSynth and QSoundEffect), or silent stand-ins when silent is set (for
+// measuring the window without sound). Needs a running QCoreApplication.
 SoundDevices CreateSoundDevices(bool silent);
