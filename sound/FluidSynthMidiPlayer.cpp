@@ -54,37 +54,58 @@ FluidSynthMidiPlayer::FluidSynthMidiPlayer(std::vector<std::string> soundFonts, 
     , m_output(output)
 {
     RouteFluidSynthMessages();
-    m_sequencer.SetEndHandler([this](int run) {
+    m_sequencer->SetEndHandler([this](int run) {
         QMetaObject::invokeMethod(this, [this, run] { OnSongEnded(run); }, Qt::QueuedConnection);
     });
-    m_loader = std::thread([this, soundFonts = std::move(soundFonts)] {
+    // The loader holds its own share of the sequencer and of the link back to this device: a
+    // sound server that never answers may keep it waiting past the device's end (see the
+    // destructor), and then it must neither touch a dead device nor lose the synthesizer.
+    std::promise<void> finished;
+    m_loaderFinished = finished.get_future();
+    m_loader = std::thread([this, sequencer = m_sequencer, link = m_loaderLink, output = m_output,
+                               soundFonts = std::move(soundFonts), finished = std::move(finished)]() mutable {
         std::string loaded;
         for (const std::string& font : soundFonts) {
-            if (FileExists(font) && m_sequencer.LoadSoundFont(font)) {
+            if (FileExists(font) && sequencer->LoadSoundFont(font)) {
                 loaded = font;
                 break;
             }
         }
         std::string driver;
-        if (!loaded.empty() && m_output == Output::AudioDevice) {
-            driver = m_sequencer.OpenAudioOutput();
+        if (!loaded.empty() && output == Output::AudioDevice) {
+            driver = sequencer->OpenAudioOutput();
             if (driver.empty()) {
-                m_sequencer.UnloadSoundFonts(); // nothing will be heard: give the memory back
+                sequencer->UnloadSoundFonts(); // nothing will be heard: give the memory back
                 loaded.clear();
             }
         }
         const bool ready = !loaded.empty();
-        QMetaObject::invokeMethod(
-            this, [this, ready, loaded, driver] { OnLoaded(ready, loaded, driver); }, Qt::QueuedConnection);
+        {
+            std::lock_guard lock(link->lock);
+            if (link->deviceAlive)
+                QMetaObject::invokeMethod(
+                    this, [this, ready, loaded, driver] { OnLoaded(ready, loaded, driver); }, Qt::QueuedConnection);
+        }
+        finished.set_value();
     });
 }
 
 FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
 {
-    m_loader.join();
+    {
+        std::lock_guard lock(m_loaderLink->lock);
+        m_loaderLink->deviceAlive = false;
+    }
     // The audio thread may still be rendering until the sequencer goes: from here on it posts
     // nothing to this dying object.
-    m_sequencer.SetEndHandler(nullptr);
+    m_sequencer->SetEndHandler(nullptr);
+    // Loading takes a few milliseconds, but opening the output waits on the sound server with
+    // no time limit of its own. The game must be able to end all the same: after a while the
+    // loader is left to finish alone, and the sequencer goes with it.
+    if (m_loaderFinished.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+        m_loader.join();
+    else
+        m_loader.detach();
 }
 
 std::vector<std::string> FluidSynthMidiPlayer::SoundFontCandidates()
@@ -102,7 +123,7 @@ void FluidSynthMidiPlayer::Open()
 {
     Close();
     MidiSong song = MidiSong::Read(FileName);
-    m_sequencer.SetSong(std::move(song));
+    m_sequencer->SetSong(std::move(song));
     m_mode = Mode::Stopped;
     m_position = Position::Start;
 }
@@ -111,7 +132,7 @@ void FluidSynthMidiPlayer::Close()
 {
     if (m_mode == Mode::Closed)
         return;
-    m_sequencer.Discard();
+    m_sequencer->Discard();
     m_running = false;
     m_requestPending = false;
     m_mode = Mode::Closed;
@@ -186,7 +207,7 @@ void FluidSynthMidiPlayer::Resume()
 void FluidSynthMidiPlayer::Render(float* left, float* right, int frames)
 {
     if (m_output == Output::RenderedByCaller && m_ready) {
-        m_sequencer.Render(left, right, frames);
+        m_sequencer->Render(left, right, frames);
     } else {
         std::fill(left, left + frames, 0.0F);
         std::fill(right, right + frames, 0.0F);
@@ -224,9 +245,9 @@ void FluidSynthMidiPlayer::StartSequencer()
     if (!m_ready)
         return; // remembered: OnLoaded starts it
     if (m_position == Position::Kept)
-        m_sequencer.Continue(++m_run);
+        m_sequencer->Continue(++m_run);
     else
-        m_sequencer.Start(++m_run);
+        m_sequencer->Start(++m_run);
     m_position = Position::Kept;
     m_running = true;
 }
@@ -235,7 +256,7 @@ void FluidSynthMidiPlayer::HaltSequencer()
 {
     if (!m_running)
         return;
-    m_sequencer.Halt();
+    m_sequencer->Halt();
     m_running = false;
 }
 

@@ -1,6 +1,9 @@
 // The music device: a MIDI sequencer played by FluidSynth with a General MIDI sound font.
 #pragma once
 
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,7 +67,15 @@ private:
     void PostNotify();
 
     const Output m_output;
-    FluidSynthSequencer m_sequencer;
+    // Whether the device still exists, as the loader thread may see it.
+    struct LoaderLink {
+        std::mutex lock;
+        bool deviceAlive = true;
+    };
+
+    std::shared_ptr<FluidSynthSequencer> m_sequencer = std::make_shared<FluidSynthSequencer>();
+    std::shared_ptr<LoaderLink> m_loaderLink = std::make_shared<LoaderLink>();
+    std::future<void> m_loaderFinished;
     Mode m_mode = Mode::Closed;
     Position m_position = Position::Start;
     bool m_requestPending = false; // a play request has not yet reported through Notify

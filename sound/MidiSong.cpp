@@ -1,6 +1,7 @@
 // A MIDI song read into memory and checked to be playable.
 #include "MidiSong.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,7 +56,10 @@ MidiSong MidiSong::Read(const std::string& path)
 
     MidiSong song;
     song.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad() || !fluid_is_midifile(path.c_str()))
+    // A Standard MIDI File opens with its header chunk; the bytes in hand tell, without a second
+    // read by a path that may not survive the trip through the C library on every system.
+    const bool midiHeader = song.Bytes.size() >= 14 && std::equal(song.Bytes.begin(), song.Bytes.begin() + 4, "MThd");
+    if (file.bad() || !midiHeader)
         throw MediaDeviceError("ファイル「" + path + "」は再生できる MIDI ファイルではありません。");
     // A song without a single tick would end as soon as it starts, again and again.
     song.TotalTicks = CountTicksOfPlayableSong(song.Bytes);

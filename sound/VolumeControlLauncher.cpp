@@ -2,7 +2,10 @@
 #include "VolumeControlLauncher.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+
+#include <utility>
 
 void VolumeControlLauncher::operator()() const
 {
@@ -11,6 +14,20 @@ void VolumeControlLauncher::operator()() const
 #elif defined(Q_OS_MACOS)
     QProcess::startDetached(QStringLiteral("open"), {QStringLiteral("x-apple.systempreferences:com.apple.preference.sound")});
 #else
-    QProcess::startDetached(QStringLiteral("pavucontrol"), {});
+    // PulseAudio's volume control first (it serves PipeWire too), then what the common desktops
+    // bring along; the first one installed is started.
+    const std::pair<QString, QStringList> controls[] = {
+        {QStringLiteral("pavucontrol"), {}},
+        {QStringLiteral("pavucontrol-qt"), {}},
+        {QStringLiteral("pwvucontrol"), {}},
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
+    };
+    for (const auto& [program, arguments] : controls) {
+        if (!QStandardPaths::findExecutable(program).isEmpty()) {
+            QProcess::startDetached(program, arguments);
+            return;
+        }
+    }
 #endif
 }

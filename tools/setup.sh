@@ -3,12 +3,22 @@
 # Usage: tools/setup.sh [game|test]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
+zamiroka_installed() {
+    [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]
+}
+
 zamiroka_packages() {
     local build=(g++ cmake ninja-build pkg-config git
                  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
                  libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic
                  libgtest-dev libbenchmark-dev)
-    local test=(pulseaudio pulseaudio-utils)
+    # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
+    # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the
+    # audio tests skip.
+    local test=(pulseaudio-utils)
+    if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
+        test+=(pulseaudio)
+    fi
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
         test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
@@ -26,7 +36,7 @@ zamiroka_setup() {
     fi
     local missing=() package
     while read -r package; do
-        if [[ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]]; then
+        if ! zamiroka_installed "$package"; then
             missing+=("$package")
         fi
     done < <(zamiroka_packages "$set")
@@ -44,7 +54,7 @@ zamiroka_setup() {
         echo "ザミロカ: this needs administrator rights (sudo)."
     fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-remove "${missing[@]}"
 }
 
 # Configures a preset once, then builds it; later runs only rebuild what changed.

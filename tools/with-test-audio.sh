@@ -15,6 +15,7 @@ fi
 
 sink=zamiroka_test
 runtime=
+server_env=() # what our server and its clients see; the caller's own environment is left alone
 
 stop_server() {
     [[ -n "$runtime" ]] || return 0
@@ -26,6 +27,7 @@ stop_server() {
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
+        kill -KILL "$pid" 2>/dev/null
     fi
     rm -rf "$runtime"
     runtime=
@@ -52,15 +54,21 @@ start_server() {
     chmod 700 "$runtime"
     # Everything the server and its clients keep lives in the temporary folder: a user's own
     # server is never reached (nor autospawned), and nothing is written to the home folder.
-    export XDG_RUNTIME_DIR=$runtime
-    export PULSE_RUNTIME_PATH=$runtime/pulse
-    export PULSE_STATE_PATH=$runtime/state
-    export PULSE_COOKIE=$runtime/cookie
-    export PULSE_SERVER=unix:$runtime/pulse/native
-    unset PULSE_SINK PULSE_SOURCE
+    server_env=(
+        "XDG_RUNTIME_DIR=$runtime"
+        "PULSE_RUNTIME_PATH=$runtime/pulse"
+        "PULSE_STATE_PATH=$runtime/state"
+        "PULSE_COOKIE=$runtime/cookie"
+        "PULSE_SERVER=unix:$runtime/pulse/native"
+    )
     # --system=no: as root (containers, CI) the server only warns and runs for this user too.
-    # Its own home is the folder as well, where it keeps its cookie and configuration.
-    if ! HOME=$runtime XDG_CONFIG_HOME=$runtime/config pulseaudio --system=no -n --daemonize=yes --use-pid-file=yes \
+    # Its own home is the folder as well, where it keeps its cookie and configuration. It gets
+    # no session bus and no display, so it never claims the user's PulseAudio name on D-Bus
+    # (which a running desktop server holds, and which would stop ours).
+    if ! env -u DISPLAY -u WAYLAND_DISPLAY -u PULSE_SINK -u PULSE_SOURCE "${server_env[@]}" \
+            HOME="$runtime" XDG_CONFIG_HOME="$runtime/config" \
+            DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-bus" \
+            pulseaudio --system=no -n --daemonize=yes --use-pid-file=yes \
             --exit-idle-time=-1 --disallow-exit --realtime=no --high-priority=no \
             --log-target="file:$runtime/server.log" \
             --load="module-null-sink sink_name=$sink" \
@@ -69,7 +77,7 @@ start_server() {
         return
     fi
     for _ in $(seq 50); do
-        pactl list short sinks 2>/dev/null | grep -q "$sink" && return
+        env "${server_env[@]}" pactl list short sinks 2>/dev/null | grep -q "$sink" && return
         sleep 0.1
     done
     failure="pulseaudio started but its null sink never appeared: $(server_log)"
@@ -77,15 +85,14 @@ start_server() {
 
 start_server
 if [[ -z "$failure" ]]; then
-    export ZAMIROKA_TEST_PULSE=1
-    export ZAMIROKA_TEST_PULSE_MONITOR=$sink.monitor
+    env -u PULSE_SINK -u PULSE_SOURCE "${server_env[@]}" \
+        ZAMIROKA_TEST_PULSE=1 ZAMIROKA_TEST_PULSE_MONITOR="$sink.monitor" "$@"
+    status=$?
 else
     echo "with-test-audio: no private sound server, audio tests will skip: $failure" >&2
     stop_server
-    unset XDG_RUNTIME_DIR PULSE_RUNTIME_PATH PULSE_STATE_PATH PULSE_COOKIE PULSE_SERVER
+    "$@"
+    status=$?
 fi
-
-"$@"
-status=$?
 stop_server
 exit $status

@@ -52,7 +52,8 @@ private slots:
         const std::size_t effectStart = recorder.SampleCount();
         board.PlayEffect(tone);
         QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 1, 10000);
-        QTest::qWait(300); // the recording trails the sink
+        // The recording trails the sink: wait until the effect has come through, within reason.
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Rms(effectStart, recorder.SampleCount()) > EffectSounding, 5000);
         const double effectLevel = recorder.Rms(effectStart, recorder.SampleCount());
         QVERIFY2(effectLevel > EffectSounding, qPrintable(QStringLiteral("effect RMS %1").arg(effectLevel)));
 

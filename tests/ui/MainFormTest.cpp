@@ -154,6 +154,21 @@ private slots:
         QVERIFY(rig.action("MusicCmd")->isChecked());
     }
 
+    void switchingMusicOffStopsItAndOnRestartsTheSong()
+    {
+        Rig rig;
+        rig.music.calls.clear();
+        rig.action("MusicCmd")->trigger();
+        QVERIFY(!rig.action("MusicCmd")->isChecked());
+        QCOMPARE(rig.music.calls, QStringList{"stop"});
+        rig.sound.MediaPlayer1Notify(); // the stopped play reports back: ignored
+        QCOMPARE(rig.music.calls, QStringList{"stop"});
+        rig.action("MusicCmd")->trigger();
+        QVERIFY(rig.action("MusicCmd")->isChecked());
+        QCOMPARE(rig.music.calls, (QStringList{"stop", "open music001.mid", "play"}));
+        QVERIFY(rig.dialogs.shown.empty());
+    }
+
     void negativeFundsUseTheRegionalNegativeForm()
     {
         Rig rig;
