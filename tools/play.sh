@@ -6,9 +6,14 @@ source "$here/setup.sh"
 
 zamiroka_setup game
 zamiroka_build default
-game="$here/../build/default/bin/zamiroka"
+game="$(cd "$here/.." && pwd)/build/default/bin/zamiroka"
 if [[ ! -x "$game" ]]; then
-    echo "ザミロカ: the game model is built, but the window is not there yet." >&2
+    echo "ザミロカ: the build did not produce $game." >&2
+    exit 1
+fi
+if [[ "$(uname -s)" == Linux && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "ザミロカ: built, but there is no desktop to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+    echo "Start it from a desktop session: $game" >&2
     exit 1
 fi
 exec "$game" "$@"
