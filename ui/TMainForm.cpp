@@ -151,7 +151,7 @@ template <class Handler> void TMainForm::guarded(Handler&& handler)
 
 TMainForm::TMainForm(SoundBoard& sound, DialogService& dialogs, Game::Clock clock, QWidget* parent)
     : QMainWindow(parent),
-      m_game(clock ? std::move(clock) : Game::Clock([] { return std::chrono::system_clock::now(); })),
+      m_game(clock ? Game(std::move(clock)) : Game()),
       m_sound(sound),
       m_dialogs(dialogs)
 {
