@@ -14,6 +14,7 @@
 #include <fluidsynth.h>
 
 #include "MidiSong.h"
+#include "QueuedNotify.h"
 
 namespace {
 
@@ -262,11 +263,5 @@ void FluidSynthMidiPlayer::HaltSequencer()
 
 void FluidSynthMidiPlayer::PostNotify()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, openCount = m_openCount] {
-            if (openCount == m_openCount && Notify)
-                Notify();
-        },
-        Qt::QueuedConnection);
+    PostQueuedNotify(this, *this, m_openCount);
 }

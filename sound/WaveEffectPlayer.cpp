@@ -1,9 +1,9 @@
 // The effects device: a wave-audio player on Qt Multimedia's QSoundEffect.
 #include "WaveEffectPlayer.h"
 
-#include <QMetaObject>
 #include <QUrl>
 
+#include "QueuedNotify.h"
 #include "WaveFormat.h"
 
 WaveEffectPlayer::WaveEffectPlayer(QObject* parent)
@@ -96,11 +96,5 @@ void WaveEffectPlayer::OnPlayingChanged()
 
 void WaveEffectPlayer::PostNotify()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, openCount = m_openCount] {
-            if (openCount == m_openCount && Notify)
-                Notify();
-        },
-        Qt::QueuedConnection);
+    PostQueuedNotify(this, *this, m_openCount);
 }
