@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -609,6 +610,24 @@ private slots:
         QCOMPARE(rig.dialogs.shown.size(), std::size_t{1});
         QCOMPARE(rig.dialogs.shown[0].kind, QStringLiteral("error"));
         QVERIFY(rig.dialogs.shown[0].text.contains(QStringLiteral("/nonexistent/zamiroka.html")));
+    }
+
+    void f1OpensTheHelpAtItsTopicFinder()
+    {
+        Rig rig;
+        rig.window->HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTest::keyClick(rig.table(), Qt::Key_F1);
+        QWidget* help = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("HelpWindow"))
+                help = window;
+        QVERIFY(rig.dialogs.shown.empty());
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        auto* tabs = help->findChild<QTabWidget*>(QStringLiteral("HelpTabs"));
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("目次"));
     }
 
     void theVolumeCommandStartsTheVolumeControl()
