@@ -23,7 +23,6 @@ public:
     bool isTicking() const { return m_timer.isActive(); }
     // How many times a countdown has been started from zero; lets tests see restarts without waiting.
     int countdownStarts() const { return m_countdownStarts; }
-    int remainingTime() const { return m_timer.remainingTime(); }
 
 signals:
     void timeout();

@@ -17,8 +17,6 @@ public:
     int position() const { return m_position; }
     void setPosition(int position);
     void setRange(int minimum, int maximum);
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
 
     QToolButton* backButton() const { return m_back; }
     QToolButton* forwardButton() const { return m_forward; }
