@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: builds the window with its sound and dialogs, then runs the event loop.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the game model runs a month and a whole game, against the bare cost of its ten draws.
 #include <benchmark/benchmark.h>
 

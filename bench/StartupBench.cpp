@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the game takes to open its window, with and without sound, and what sound costs in memory.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a purchase, sale or financing reports to its command handler.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game model's rules: a new game, the monthly step, the company commands and the selection rules.
 #include "Game.h"
 

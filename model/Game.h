@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game model: one game state, its random source, and every rule that changes them.
 #pragma once
 

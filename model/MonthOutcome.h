@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one month of game time reports to the game clock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's random generator: seeding from the clock.
 #include "RandomSource.h"
 

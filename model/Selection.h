@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checked rows of the company table: row i is company i.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen rules of the 選択 menu, in menu order.
 #pragma once
 

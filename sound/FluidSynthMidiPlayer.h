@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music device: a MIDI sequencer played by FluidSynth with a General MIDI sound font.
 #pragma once
 

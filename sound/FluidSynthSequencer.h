@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FluidSynth synthesizer and MIDI file player behind the music device: plays one song,
 // halts and continues it, and tells the moment its last event has been played.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure of a media device to open a file, carrying the device's own error text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One media device in the manner of a classic media player control: it remembers the file it
 // opened, opens and closes it, and plays it without making the caller wait.
 #pragma once

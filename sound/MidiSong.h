@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI song read into memory and checked to be playable, so the music device can start it
 // afresh at any time without going back to the disk.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delivers a media device's end-of-play report later, on the thread the device lives on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A media device that accepts every request and makes no sound: the stand-in where no audio
 // output is wanted or none can be had.
 #pragma once

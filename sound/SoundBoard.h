@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound rules: the looping song, one effect per request, the two switches and the
 // volume control, played through two media devices that the owner hands in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two media devices the game plays through: the music and the effects.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects device: a wave-audio player on Qt Multimedia's QSoundEffect.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format of a WAVE file, read from its header.
 #include "WaveFormat.h"
 

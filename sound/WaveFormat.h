@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format of a WAVE file, read from its header so that a bad effect file is reported the
 // moment it is opened rather than when the asynchronous loader gives up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composes the game's song and its three sound effects and writes them into a folder.
 //
 // Usage: make_media OUTDIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
 # Usage: tools/setup.sh [game|test]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command against a private PulseAudio server whose only output is a null sink, so that
 # tests can play sound and record it without touching anyone's speakers or sound server.
 # Usage: tools/with-test-audio.sh COMMAND [ARGS...]

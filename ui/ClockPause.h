@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pauses the game clock for the length of a command or a dialog, and resumes it however that ends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one door through which the game asks the player something or tells them something in a modal dialog.
 #pragma once
 

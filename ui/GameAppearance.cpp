@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's look for the whole application.
 #include "GameAppearance.h"
 

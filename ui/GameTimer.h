@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock's timer: an interval and an enabled flag with the classic window-timer rules.
 #pragma once
 

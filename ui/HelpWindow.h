@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's help window: the HTML help document beside its contents, keyword index and full-text search.
 #pragma once
 

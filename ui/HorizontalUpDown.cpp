@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small horizontal up-down control.
 #include "HorizontalUpDown.h"
 

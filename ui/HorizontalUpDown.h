@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small horizontal up-down control: two arrow buttons that move a position within a range.
 #pragma once
 

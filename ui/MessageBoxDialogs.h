@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs: Qt message boxes and modal dialog runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: icon, title and version, copyright, and the contact addresses with copy buttons.
 #pragma once
 

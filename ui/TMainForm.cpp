@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: layout, display of the game, the game clock, the actions and the hint pane.
 #include "TMainForm.h"
 

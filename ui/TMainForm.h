@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the company table, the command buttons, the hint pane, the status bar, the
 // game clock and every action of the game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One month of game time: the draws, the order of the steps and the two game-over reports.
 #include <gtest/gtest.h>
 

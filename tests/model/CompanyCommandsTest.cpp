@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Purchase, sale and financing: prices, the all-or-nothing rule and the game clear.
 #include <gtest/gtest.h>
 

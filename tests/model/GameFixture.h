@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game set up at a fixed time of day, so every test starts from the same seed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values too large for a 32-bit step bound still move soundly, and smaller ones draw as ever.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new game always opens on the same position, whatever the last game left behind.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many seeded games played with random commands keep every invariant of the rules at every step.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random source must draw the same numbers as the original generator, seed for seed.
 #include <gtest/gtest.h>
 

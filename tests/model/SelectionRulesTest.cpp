@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each selection rule checks exactly the companies it names and clears the rest.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music device rendered offline: sound comes out, the end of the song is seen at its last
 // event, and play, pause, stop and rewind behave as a MIDI sequencer's do.
 #include <filesystem>

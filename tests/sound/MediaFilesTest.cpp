@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated song and effects must be files a player accepts, quiet at their edges, within
 // their lengths and levels, loop-safe, and the same bytes on every run of the generator.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A media device for tests: records every call, fails to open the files it is told to, and
 // lets the test report the end of a play request.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music device rendered by the test instead of an audio driver.
 #pragma once
 

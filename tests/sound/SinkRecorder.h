@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records what the test sound server's null sink plays.
 #pragma once
 

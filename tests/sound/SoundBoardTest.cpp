@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound rules: which device calls each request makes, and in what order.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both real devices under the game's sound rules, heard through a private PulseAudio server:
 // the effect and the song come out of the speakers, and the song starts again after its end.
 #include <cstdio>

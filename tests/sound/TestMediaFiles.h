@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small media files written by the tests themselves, and the level of recorded sound.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects device: a bad file is reported the moment it is opened, and a play request
 // reports its end from the event loop, never from a Close.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A media device that makes no sound and logs every request, for checking what the window asked to hear.
 #pragma once
 

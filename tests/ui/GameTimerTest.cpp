@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock's timer restarts its countdown exactly when the classic window timer did.
 #include <QSignalSpy>
 #include <QTest>

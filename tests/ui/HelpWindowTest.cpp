@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the help window on the game's real help document: contents, keywords, search and paths.
 #include "HelpWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window plays the game as the rules say: start-up, display, clock, commands, dialogs,
 // resizing and hints, driven through its real widgets and actions offscreen.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog service that answers at once and records every dialog the game asked for.
 #pragma once
 
