@@ -54,8 +54,8 @@ zamiroka_setup() {
         sudo=(sudo)
         echo "ザミロカ: this needs administrator rights (sudo)."
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-remove "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-remove "${missing[@]}"
 }
 
 # Configures a preset once, then builds it; later runs only rebuild what changed.
