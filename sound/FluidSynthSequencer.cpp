@@ -7,6 +7,8 @@
 
 #include <fluidsynth.h>
 
+#include "SynthSettings.h"
+
 #ifdef ZAMIROKA_HAVE_SDL2
 #include <SDL.h>
 #endif
@@ -31,8 +33,7 @@ FluidSynthSequencer::FluidSynthSequencer()
 {
     if (!m_settings)
         return;
-    // Pinning a large sound font into memory needs privileges a game does not have.
-    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    ApplySynthSettings(m_settings);
     // Blocks of 512 frames, four in flight (46 ms at 44.1 kHz): FluidSynth's 64-frame default
     // under-runs on a busy machine and stretches the song; for background music the latency
     // is of no account, and a restart at the end still follows within one block.
