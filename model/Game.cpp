@@ -15,7 +15,8 @@ std::int64_t Trunc(double value)
     return static_cast<std::int64_t>(std::clamp(value, -MaxCompanyValue, MaxCompanyValue));
 }
 
-// The largest step bound the original 32-bit signed range allows.
+// The largest step bound that the 32-bit draw takes as it is: bounds up to here keep every
+// game's sequence of draws the same on every platform; larger ones take the wide draw.
 constexpr std::int64_t NarrowBoundLimit = 0x7FFF'FFFF;
 
 bool IsSelectedBy(SelectionRule rule, const TCompany& company)
@@ -55,31 +56,32 @@ std::chrono::year_month_day NextMonth(std::chrono::year_month_day date)
 // A company rises with probability (50 + tone) %, its tone following the move, and its value
 // moves by a whole amount below a twentieth of itself.
 //
-// Very large values: the step bound trunc(Value) div 20 was a signed 32-bit range, so values
-// from 20 * 2^31 (about 4.29e10) up do not fit it. For those the bound is drawn by
-// RandomSource::RandomWide, the same scaling of the same single draw widened to 64 bits:
-// every bound that fits draws exactly as before, a month still takes exactly two draws per
-// company, and the step stays a whole number below the bound, so below 5 %. A rise never
-// carries a value past MaxCompanyValue, which keeps every value whole, exact and non-negative.
+// Very large values: the step bound (the truncated value divided by 20, rounding toward zero)
+// is drawn as a signed 32-bit range, so values from 20 * 2^31 (about 4.29e10) up do not fit
+// it. For those the bound is drawn by RandomSource::RandomWide, the same scaling of the same
+// single draw widened to 64 bits: every bound that fits draws the very same number either way,
+// a month still takes exactly two draws per company, and the step stays a whole number below
+// the bound, so below 5 %. A rise never carries a value past MaxCompanyValue, which keeps every
+// value whole, exact and non-negative.
 //
 // The coin toss is unpredictable, so its outcome only ever feeds arithmetic, never a branch:
 // a mispredicted branch per company would cost more than the draws themselves.
 inline void StepCompany(TCompany& company, RandomSource& random)
 {
     const int tone = company.Tone;
-    const int r = static_cast<int>(random.RandomInt(100));
-    const int rises = r < tone + 50;   // 1 or 0
+    const int r = static_cast<int>(random.RandomInt(ToneDrawRange));
+    const int rises = r < tone + RiseThreshold; // 1 or 0
     const int falls = 1 - rises;
     company.Tone = static_cast<std::int8_t>(tone + rises * (tone != MaxTone) - falls * (tone != MinTone));
 
-    const std::int64_t bound = Trunc(company.Value) / 20;
+    const std::int64_t bound = Trunc(company.Value) / StepBoundDivisor;
     const std::int64_t step = bound <= NarrowBoundLimit
                                   ? static_cast<std::int64_t>(random.RandomInt(static_cast<std::uint32_t>(bound)))
                                   : static_cast<std::int64_t>(random.RandomWide(static_cast<std::uint64_t>(bound)));
     const std::int64_t sign = rises - falls; // +1 or -1
     company.Value = std::min(company.Value + static_cast<double>(sign * step), MaxCompanyValue);
 
-    company.Income = static_cast<double>((Trunc(company.Value) / 100) * company.Tone);
+    company.Income = static_cast<double>((Trunc(company.Value) / IncomeDivisor) * company.Tone);
 }
 
 } // namespace
@@ -99,17 +101,15 @@ void Game::NewGame()
         TCompany& company = State.Companies[i];
         company.PrivateCompany = false;
         company.Tone = 0;
-        company.Value = (i + 1) * 20'000'000.0;
+        company.Value = (i + 1) * OpeningValueStep;
         company.Income = 0;
         company.Name = std::string(1, static_cast<char>('A' + i)) + "社";
     }
     // The cheap companies open in the best condition, the dear ones in a neutral one.
-    State.Companies[0].Value = 10'000'000;
-    State.Companies[0].Tone = 5;
-    State.Companies[1].Value = 30'000'000;
-    State.Companies[1].Tone = 5;
-    State.Companies[2].Value = 50'000'000;
-    State.Companies[2].Tone = 5;
+    for (const OpeningCompany& opening : BestConditionOpenings) {
+        State.Companies[opening.index].Value = opening.value;
+        State.Companies[opening.index].Tone = opening.tone;
+    }
 }
 
 MonthOutcome Game::AdvanceMonth()
@@ -184,7 +184,7 @@ CommandOutcome Game::Sell(const Selection& selection)
         TCompany& company = State.Companies[i];
         if (selection[i] && company.PrivateCompany) {
             company.PrivateCompany = false;
-            State.Funds += static_cast<double>(Trunc(company.Value) / 2);
+            State.Funds += static_cast<double>(Trunc(company.Value) / SaleDivisor);
             outcome.Affected.push_back(i);
         }
     }
@@ -205,7 +205,7 @@ CommandOutcome Game::Finance(const Selection& selection)
     double cost = 0;
     for (int i = 0; i < CompanyCount; ++i)
         if (qualifies(i))
-            cost += static_cast<double>(Trunc(State.Companies[i].Value) / 10);
+            cost += static_cast<double>(Trunc(State.Companies[i].Value) / FinancingDivisor);
     if (State.Funds - cost >= 0) {
         for (int i = 0; i < CompanyCount; ++i) {
             if (qualifies(i)) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One media device in the manner of a classic media player control: it remembers the file it
-// opened, opens and closes it, and plays it without making the caller wait.
+// One media device: it remembers the file it opened, opens and closes it, and plays it without
+// making the caller wait, so that a command or a month is never held up by sound.
 #pragma once
 
 #include <functional>

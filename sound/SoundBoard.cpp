@@ -17,8 +17,9 @@ SoundBoard::~SoundBoard()
 
 void SoundBoard::PlayEffect(const std::string& path)
 {
-    // The name is taken before opening, as the device does: a file that failed to open is not
-    // retried (and not reported again) until another file comes in between.
+    // The name is taken before opening: a file that failed to open is not retried (and not
+    // reported again) until another file comes in between, so a broken effect costs the player
+    // one error box, not one per company.
     if (MediaPlayer2.FileName != path) {
         MediaPlayer2.FileName = path;
         MediaPlayer2.Open();

@@ -41,7 +41,8 @@ bool WaveEffectPlayer::IsOpen() const
 
 void WaveEffectPlayer::Play()
 {
-    // Playing on while already playing, as a wave device does; QSoundEffect would stop instead.
+    // A play request while the effect still sounds lets it sound on: two companies bought at
+    // once give one chime, not a chime cut short. (QSoundEffect would stop instead.)
     if (!m_open || m_effect.isPlaying())
         return;
     m_paused = false;

@@ -20,7 +20,8 @@ QIcon ProgramIconSet()
 void InstallGameAppearance(QApplication& application)
 {
     QFont font;
-    // The first is the classic Windows face; IPA P Gothic has the same metrics on Linux.
+    // The first is the Japanese Windows face the layout was drawn for; IPA P Gothic has the same
+    // metrics on Linux, so every control keeps its size.
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
                       QStringLiteral("IPA Pゴシック"), QStringLiteral("Hiragino Kaku Gothic ProN"),
                       QStringLiteral("Yu Gothic UI"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game clock's timer: an interval and an enabled flag with the classic window-timer rules.
+// The game clock's timer: an interval and an enabled flag, restarting its countdown only on a real change.
 #pragma once
 
 #include <QObject>

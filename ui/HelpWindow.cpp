@@ -41,7 +41,7 @@ constexpr int FilterReadingRole = Qt::UserRole + 2; // keyword item: its reading
 
 // Full-width Latin letters, digits and signs count as their ASCII twins, and the ideographic and
 // no-break spaces as a space, so "ｃｔｒｌ" finds "Ctrl" and "5%" finds "5％". Every character
-// maps to exactly one, so positions in the folded text are positions in the original.
+// maps to exactly one, so positions in the folded text are positions in the unfolded one.
 QString foldWidth(QString text)
 {
     for (QChar& c : text) {

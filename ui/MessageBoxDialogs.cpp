@@ -20,7 +20,7 @@ bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& text)
 
 void MessageBoxDialogs::ReportError(QWidget* parent, const QString& text)
 {
-    // The caption is the program's title, as the application's default error box had it.
+    // The caption is the program's title: the player sees at once which program is reporting.
     QMessageBox::critical(parent, QString::fromUtf8(ProgramTitle), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -111,13 +111,13 @@ TEST(AdvanceMonth, TakesExactlyTenDrawsEvenForValuesTooSmallToMove)
 {
     Game game = NewFixedGame();
     for (TCompany& company : game.State.Companies)
-        company.Value = 19; // step bound 19 div 20 = 0: the draw still happens
+        company.Value = 19; // step bound 19 / 20 rounds down to 0: the draw still happens
     game.Random.RandSeed = 99;
     game.AdvanceMonth();
     EXPECT_EQ(game.Random.RandSeed, SeedAfter(99, 10));
     for (const TCompany& company : game.State.Companies) {
         EXPECT_EQ(company.Value, 19);
-        EXPECT_EQ(company.Income, 0); // 19 div 100 = 0
+        EXPECT_EQ(company.Income, 0); // 19 / 100 rounds down to 0
     }
 }
 
@@ -148,7 +148,13 @@ TEST(AdvanceMonth, AppliesInterestBeforeIncomeByTheSignOfTheFunds)
         EXPECT_DOUBLE_EQ(game.State.Funds, c.expected) << c.funds;
         EXPECT_FALSE(outcome.Bankrupt);
     }
-    EXPECT_NEAR(-1'000'000 * (1 + 0.05 / 12), -1'004'166.67, 0.01);
+    // The same month in yen and sen, as the player reads it: a debt of a million grows by
+    // 4,166.67 in a month.
+    Game game = NewFixedGame();
+    game.State.Funds = -1'000'000;
+    game.State.BankruptAnnounced = true;
+    game.AdvanceMonth();
+    EXPECT_NEAR(game.State.Funds, -1'004'166.67, 0.005);
 }
 
 TEST(AdvanceMonth, AnnouncesBankruptcyOnceEvenIfFundsRecoverAndFallAgain)

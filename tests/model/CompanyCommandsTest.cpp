@@ -100,7 +100,7 @@ TEST(Finance, TruncatesEachTermAndIsAllOrNothing)
     Game game = NewFixedGame();
     for (int i : {3, 4}) {
         game.State.Companies[i].PrivateCompany = true;
-        game.State.Companies[i].Value = 99; // 9 each, 18 in all (not 19 from 198 div 10)
+        game.State.Companies[i].Value = 99; // 9 each, 18 in all: each term is truncated, not the sum (198 / 10 would give 19)
     }
     game.State.Funds = 17;
     EXPECT_TRUE(game.Finance(Rows({3, 4})).Affected.empty());

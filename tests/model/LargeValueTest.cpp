@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Values too large for a 32-bit step bound still move soundly, and smaller ones draw as ever.
+// Values too large for a 32-bit step bound still move soundly, and smaller ones draw exactly the
+// numbers the 32-bit draw gives.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,7 +66,7 @@ TEST(LargeValues, MoveByLessThanFivePercentAndStayWhole)
 
 TEST(LargeValues, UseTheWholeOfTheWideRange)
 {
-    // Steps over many seeds must reach well past the old 2^31 limit, or large values would crawl.
+    // Steps over many seeds must reach well past 2^31, the largest 32-bit bound, or large values would crawl.
     const double value = 1e15;
     double largestStep = 0;
     for (std::uint32_t seed = 1; seed < 2000; ++seed) {
@@ -93,9 +94,30 @@ TEST(LargeValues, ARiseStopsAtTheLargestValueAndIncomeStaysExact)
     EXPECT_FALSE(game.State.TimeUp);
 }
 
-TEST(LargeValues, AHandSetValueBeyondTheLimitIsBroughtBackWithoutOverflow)
+TEST(LargeValues, AHandSetValueBeyondTheLimitIsBroughtBackToTheLimit)
 {
-    const MonthOfOneCompany month = StepFirstCompany(1e300, 5, 5);
-    EXPECT_LE(month.valueAfter, 1e300);
-    EXPECT_TRUE(std::isfinite(month.valueAfter));
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        const MonthOfOneCompany month = StepFirstCompany(1e300, seed, 5);
+        EXPECT_EQ(month.valueAfter, MaxCompanyValue) << seed;
+        EXPECT_EQ(month.seedAfter, Draws(seed, 10)) << seed;
+    }
+}
+
+TEST(LargeValues, CommandsPriceAValueBeyondTheLimitAtTheLimit)
+{
+    // A value outside the 64-bit range must never reach the integer conversion as it is: the
+    // price is that of the largest value, not an overflowed (negative) amount.
+    Game game = NewFixedGame();
+    game.State.Companies[0].Value = 1e300;
+    game.State.Companies[0].PrivateCompany = true;
+    game.State.Funds = 0;
+    game.Sell(Rows({0}));
+    EXPECT_EQ(game.State.Funds, MaxCompanyValue / 2);
+
+    game.State.Companies[1].Value = 1e300;
+    game.State.Companies[1].PrivateCompany = true;
+    game.State.Companies[1].Tone = 0;
+    game.State.Funds = 900'719'925'474'099; // a tenth of 2^53, rounded down: exactly the price
+    EXPECT_EQ(game.Finance(Rows({1})).Affected, std::vector<int>{1});
+    EXPECT_EQ(game.State.Funds, 0);
 }

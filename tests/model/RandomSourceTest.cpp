@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The random source must draw the same numbers as the original generator, seed for seed.
+// The random source draws one fixed sequence, seed for seed, so a game replays exactly from its seed
+// on every platform.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game clock's timer restarts its countdown exactly when the classic window timer did.
+// The game clock's timer restarts its countdown exactly when its interval or enabled flag really changes,
+// so the player's month is never postponed by choosing the speed that is already set.
 #include <QSignalSpy>
 #include <QTest>
 
