@@ -16,7 +16,8 @@ zamiroka_packages() {
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the
     # audio tests skip.
-    local test=(pulseaudio-utils)
+    # The money tests build real locales from Debian's locale sources (localedef).
+    local test=(pulseaudio-utils locales)
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi

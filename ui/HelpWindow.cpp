@@ -68,6 +68,31 @@ QString foldForFilter(const QString& text)
     return folded;
 }
 
+// Japanese runs its words together, so a narrow label would break a line anywhere, even inside
+// a word. Each phrase is glued with word joiners (its blanks made no-break spaces) so that lines
+// break only between the phrases, at the places a reader expects; a phrase that is one blank
+// stays an ordinary space between its neighbours.
+QString Phrases(const QStringList& phrases)
+{
+    constexpr QChar WordJoiner(0x2060);
+    constexpr QChar NoBreakSpace(0x00A0);
+    QStringList glued;
+    for (const QString& phrase : phrases) {
+        if (phrase == QStringLiteral(" ")) {
+            glued << phrase;
+            continue;
+        }
+        QString text;
+        for (qsizetype i = 0; i < phrase.size(); ++i) {
+            if (i > 0)
+                text += WordJoiner;
+            text += phrase[i] == QLatin1Char(' ') ? NoBreakSpace : phrase[i];
+        }
+        glued << text;
+    }
+    return glued.join(QString());
+}
+
 QString cannotOpen(const QString& path, const QString& reason)
 {
     return QStringLiteral("ヘルプファイル「%1」を開けません。\n%2").arg(QDir::toNativeSeparators(path), reason);
@@ -117,13 +142,25 @@ bool HelpWindow::LoadDocument(const QString& path, QString* errorText)
     collectSections();
     fillContents();
     fillKeywords();
+    startAfresh();
+    return true;
+}
+
+// What the player left behind last time (a search, its marks, a page scrolled to, a filter)
+// goes: the help opens at its beginning with the contents showing, as the contents say.
+void HelpWindow::startAfresh()
+{
     m_searchEdit->clear();
     m_searchResults->clear();
     m_searchStatus->clear();
     m_searchedText.clear();
     m_searchHits.clear();
     highlight({}, 0);
-    return true;
+    m_keywordFilter->clear();
+    m_contents->setCurrentItem(m_contents->topLevelItem(0));
+    m_contents->scrollToTop();
+    m_browser->setTextCursor(QTextCursor(m_browser->document()));
+    m_browser->verticalScrollBar()->setValue(0);
 }
 
 void HelpWindow::collectSections()
@@ -199,6 +236,7 @@ void HelpWindow::createControls()
     m_searchStatus = new QLabel;
     m_searchStatus->setObjectName(QStringLiteral("HelpSearchStatus"));
     m_searchStatus->setWordWrap(true);
+    m_searchStatus->setTextFormat(Qt::PlainText); // the searched text is the player's, shown as typed
     connect(m_searchButton, &QPushButton::clicked, this, &HelpWindow::runSearch);
     connect(m_searchEdit, &QLineEdit::returnPressed, this, &HelpWindow::runSearch);
     connect(m_searchResults, &QListWidget::itemClicked, this, &HelpWindow::showSearchHit);
@@ -243,6 +281,7 @@ void HelpWindow::createControls()
 
 void HelpWindow::ShowTopicFinder()
 {
+    startAfresh();
     m_tabs->setCurrentWidget(m_contents);
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
@@ -389,10 +428,11 @@ void HelpWindow::runSearch()
         item->setData(SectionRole, it.key());
         item->setToolTip(QStringLiteral("%1 か所").arg(it.value()));
     }
+    const QString quoted = QStringLiteral("「%1」").arg(m_searchedText);
     m_searchStatus->setText(hitsPerSection.isEmpty()
-                                ? QStringLiteral("「%1」は見つかりませんでした。").arg(m_searchedText)
-                                : QStringLiteral("「%1」は %2 個の項目で見つかりました。")
-                                      .arg(m_searchedText, QString::number(hitsPerSection.size())));
+                                ? Phrases({quoted + QStringLiteral("は"), QStringLiteral("見つかりませんでした。")})
+                                : Phrases({quoted + QStringLiteral("を含む項目が"), QStringLiteral(" "),
+                                           QStringLiteral("%1 個見つかりました。").arg(hitsPerSection.size())}));
     if (m_searchResults->count() > 0)
         m_searchResults->setCurrentRow(0);
     highlight(m_searchHits, int(m_searchedText.size()));

@@ -50,6 +50,7 @@ private:
     };
 
     void createControls();
+    void startAfresh();
     void collectSections();
     void fillContents();
     void fillKeywords();

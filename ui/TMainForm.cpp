@@ -16,10 +16,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <exception>
 
 #include "ClockPause.h"
@@ -30,6 +32,7 @@
 #include "MediaDeviceError.h"
 #include "ProgramInfo.h"
 #include "SoundBoard.h"
+#include "StatusPanelRow.h"
 #include "TAboutForm.h"
 
 namespace {
@@ -129,6 +132,9 @@ constexpr int HintPanelHeight = 64;
 constexpr int StatusBarHeight = 19;
 constexpr int MinimumOuterWidth = 500;
 constexpr int MinimumOuterHeight = 210;
+constexpr int ColumnCount = 5;
+constexpr int ColumnWidths[ColumnCount] = {50, 50, 100, 100, 50}; // the least widths
+constexpr int StatusPanelWidths[5] = {75, 150, 150, 90, 50};     // the least widths
 
 const char* const PurchaseEffect = "sound001.wav";
 const char* const SaleEffect = "sound002.wav";
@@ -241,11 +247,10 @@ void TMainForm::createMenus()
     for (const MenuEntry& entry : menus) {
         QMenu* menu = MainMenu1->addMenu(Text(entry.caption));
         menu->setObjectName(QString::fromLatin1(entry.name));
-        menu->setToolTipsVisible(true);
-        if (*entry.hint) {
-            menu->menuAction()->setToolTip(Text(entry.hint));
+        // A hint shows in the status bar only, where it covers nothing: a tooltip would pop up
+        // over the neighbouring items of the open menu.
+        if (*entry.hint)
             menu->menuAction()->setStatusTip(Text(entry.hint));
-        }
         std::vector<const char*> items = entry.items;
         if (items.empty()) // the selection menu lists its sixteen rules in order
             for (const SelectionEntry& selection : SelectionCommands)
@@ -291,12 +296,17 @@ void TMainForm::createControls()
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setMinimumSize(1, 1); // the window's own minimum decides how small it may get
+    ListView1->setAccessibleName(QStringLiteral("会社一覧"));
     ListView1->header()->setSectionsClickable(false);
     ListView1->header()->setSectionsMovable(false);
     ListView1->header()->setStretchLastSection(false);
-    const int widths[5] = {50, 50, 100, 100, 50};
-    for (int c = 0; c < 5; ++c)
-        ListView1->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < ColumnCount; ++c)
+        ListView1->setColumnWidth(c, ColumnWidths[c]);
+    // A screen reader hears each row's company with its check mark, however it was changed.
+    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int c) {
+        if (c == 0)
+            describeRow(row);
+    });
     column->addWidget(ListView1, 1);
 
     Panel1 = new QWidget(central);
@@ -345,24 +355,10 @@ void TMainForm::createStatusBar()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(StatusBarHeight);
     StatusBar1->setSizeGripEnabled(true);
-    auto* panels = new QWidget(StatusBar1);
-    auto* row = new QHBoxLayout(panels);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const int widths[5] = {75, 150, 150, 90, 50};
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(panels);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(widths[i]);
-        panel->setAlignment((i == 4 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        panel->setContentsMargins(2, 0, 2, 0);
-        row->addWidget(panel);
-        m_statusPanels[i] = panel;
-    }
-    row->addStretch(1);
-    StatusBar1->addWidget(panels, 1);
+    m_statusPanelRow = new StatusPanelRow(StatusBar1);
+    for (int i = 0; i < 5; ++i)
+        m_statusPanels[i] = m_statusPanelRow->AddPanel(StatusPanelWidths[i], i == 4 ? Qt::AlignLeft : Qt::AlignRight);
+    StatusBar1->addWidget(m_statusPanelRow, 1);
 }
 
 // ---- Start-up ----
@@ -402,8 +398,7 @@ void TMainForm::FormCreate()
 
 QString TMainForm::money(double yen) const
 {
-    // The user's regional currency format: symbol, grouping, negative form and decimals.
-    return QLocale::system().toCurrencyString(yen);
+    return m_money.Format(yen);
 }
 
 void TMainForm::RefreshView()
@@ -419,7 +414,9 @@ void TMainForm::RefreshView()
         row->setText(2, money(company.Value));
         row->setText(3, money(company.Income));
         row->setText(4, QString::number(company.Tone));
+        describeRow(row);
     }
+    fitColumns();
     m_statusPanels[1]->setText(QStringLiteral("資金 ") + money(state.Funds));
     m_statusPanels[0]->setText(QStringLiteral("%1年%2月")
                                    .arg(static_cast<int>(state.CurrentDate.year()), 4, 10, QLatin1Char('0'))
@@ -443,12 +440,62 @@ void TMainForm::RebuildTable()
         for (int c = 0; c < 5; ++c)
             row->setTextAlignment(c, alignments[c] | Qt::AlignVCenter);
     }
+    // A new game opens with no row marked: the player's eye goes to the numbers, not to A社.
+    ListView1->setCurrentItem(nullptr);
+    ListView1->clearSelection();
+    for (int c = 0; c < ColumnCount; ++c)
+        ListView1->setColumnWidth(c, ColumnWidths[c]);
+}
+
+void TMainForm::fitColumns()
+{
+    // The design widths are the least widths: a column widens when its longest text needs more,
+    // so no amount is cut short while the window has room for it.
+    QHeaderView* header = ListView1->header();
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int before = header->sectionSize(c);
+        ListView1->resizeColumnToContents(c); // the width the texts and the caption need
+        const int width = std::max(before, header->sectionSize(c));
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
+    }
+}
+
+void TMainForm::describeRow(QTreeWidgetItem* row)
+{
+    const QString state = row->checkState(0) == Qt::Checked ? QStringLiteral("選択") : QStringLiteral("未選択");
+    const QString text = QStringLiteral("%1 %2").arg(row->text(0), state);
+    if (row->data(0, Qt::AccessibleTextRole).toString() != text)
+        row->setData(0, Qt::AccessibleTextRole, text);
+}
+
+void TMainForm::toggleCurrentRow()
+{
+    if (QTreeWidgetItem* row = ListView1->currentItem())
+        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Posted, so the window is mapped and painted before the first box covers it.
+    QTimer::singleShot(0, this, [this] { reportStartUpErrors(); });
+}
+
+void TMainForm::reportStartUpErrors()
+{
+    const QStringList errors = std::exchange(m_startUpErrors, {});
+    for (const QString& error : errors)
+        reportError(error);
 }
 
 void TMainForm::FormResize()
@@ -625,6 +672,10 @@ void TMainForm::playEffectReported(const QString& path)
 
 void TMainForm::reportError(const QString& text)
 {
+    if (!m_shown) {
+        m_startUpErrors.append(text);
+        return;
+    }
     // No month may pass under an error box, as under every other dialog of the game.
     const bool running = Timer1.isEnabled();
     Timer1.setEnabled(false);
@@ -690,6 +741,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this)
             FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+        // Space checks or unchecks the row under the keyboard's cursor, so the table is played
+        // with the arrows and Space alone.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == ListView1 && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            toggleCurrentRow();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

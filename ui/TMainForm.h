@@ -6,11 +6,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 #include "Game.h"
 #include "GameTimer.h"
+#include "MoneyFormat.h"
 
 class DialogService;
 class HelpWindow;
@@ -21,7 +23,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class SoundBoard;
+class StatusPanelRow;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -71,6 +75,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,6 +94,10 @@ private:
     void startMusicReported();
     void reportError(const QString& text);
     QString money(double yen) const;
+    void fitColumns();
+    void describeRow(QTreeWidgetItem* row);
+    void toggleCurrentRow();
+    void reportStartUpErrors();
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.
     template <class Handler> void guarded(Handler&& handler);
@@ -98,6 +107,8 @@ private:
     SoundBoard& m_sound;
     DialogService& m_dialogs;
 
+    MoneyFormat m_money; // the player's regional currency form, read once at start-up
+
     QTreeWidget* ListView1 = nullptr;
     QWidget* Panel1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
@@ -105,7 +116,12 @@ private:
     QWidget* HintPanel = nullptr;
     QPlainTextEdit* HintMemo = nullptr;
     HorizontalUpDown* UpDown1 = nullptr;
+    StatusPanelRow* m_statusPanelRow = nullptr;
     std::array<QLabel*, 5> m_statusPanels{};
     std::array<QAction*, 5> m_speedActions{};
     QPointer<HelpWindow> m_helpWindow;
+    // Errors met before the window is on screen wait for it, so that each box opens over the
+    // window it belongs to instead of alone in a corner of the screen.
+    QStringList m_startUpErrors;
+    bool m_shown = false;
 };

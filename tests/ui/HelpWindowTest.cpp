@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -35,6 +37,12 @@ QStringList texts(const QListWidget* list)
             result << list->item(row)->text();
     }
     return result;
+}
+
+// A label's text as the player reads it: without the invisible joiners, blanks as blanks.
+QString readable(QString text)
+{
+    return text.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 QStringList childTexts(const QTreeWidgetItem* parent)
@@ -64,6 +72,8 @@ private slots:
     void searchListsExactlyTheSectionsContainingTheText();
     void aCommonWordIsFoundInItsTopicsButNotInTheIndex();
     void choosingASearchResultSelectsTheFirstHitInThatSection();
+    void theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases();
+    void reopeningStartsAfreshAtTheTopicFinder();
     void aMissingOrEmptyFileIsRefusedWithAMessageNamingIt_data();
     void aMissingOrEmptyFileIsRefusedWithAMessageNamingIt();
     void helpFilePathReplacesTheExtensionOfTheExecutable_data();
@@ -236,7 +246,7 @@ void HelpWindowTest::searchListsExactlyTheSectionsContainingTheText()
     search(text);
 
     QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), headings);
-    QCOMPARE(control<QLabel>("HelpSearchStatus")->text().contains("見つかりませんでした"), headings.isEmpty());
+    QCOMPARE(readable(control<QLabel>("HelpSearchStatus")->text()).contains("見つかりませんでした"), headings.isEmpty());
 }
 
 void HelpWindowTest::aCommonWordIsFoundInItsTopicsButNotInTheIndex()
@@ -266,6 +276,58 @@ void HelpWindowTest::choosingASearchResultSelectsTheFirstHitInThatSection()
     QVERIFY(selection.selectionStart() > headingPosition("命令 メニュー"));
     QVERIFY(selection.selectionStart() < headingPosition("ヘルプ メニュー"));
     QVERIFY(isInView(selection.selectionStart()));
+}
+
+void HelpWindowTest::theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases()
+{
+    search("資金投入");
+    auto* status = control<QLabel>("HelpSearchStatus");
+    const int count = int(texts(control<QListWidget>("HelpSearchResults")).size());
+    const QString expected = QStringLiteral("「資金投入」を含む項目が %1 個見つかりました。").arg(count);
+    QCOMPARE(readable(status->text()), expected);
+
+    // However narrow the pane, a line may only break after "が " (the one place between phrases).
+    const QString text = status->text();
+    const qsizetype allowedBreak = text.indexOf(QLatin1Char(' ')) + 1;
+    for (int width = 100; width <= 400; width += 10) {
+        QTextLayout layout(text, status->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QVERIFY2(line.textStart() == 0 || line.textStart() == allowedBreak,
+                     qPrintable(QStringLiteral("width %1 breaks at %2").arg(width).arg(line.textStart())));
+        }
+        layout.endLayout();
+    }
+
+    search("株式公開");
+    QCOMPARE(readable(status->text()), QStringLiteral("「株式公開」は見つかりませんでした。"));
+}
+
+void HelpWindowTest::reopeningStartsAfreshAtTheTopicFinder()
+{
+    search("資金投入");
+    QTest::keyClick(control<QListWidget>("HelpSearchResults"), Qt::Key_Return);
+    control<QLineEdit>("HelpKeywordFilter")->setText("りし");
+    auto* browser = control<QTextBrowser>("HelpBrowser");
+    QVERIFY(!browser->extraSelections().isEmpty());
+    QVERIFY(browser->verticalScrollBar()->value() > 0);
+    m_window->close();
+
+    m_window->ShowTopicFinder();
+
+    QCOMPARE(control<QTabWidget>("HelpTabs")->currentWidget(), control<QTreeWidget>("HelpContents"));
+    QCOMPARE(control<QTreeWidget>("HelpContents")->currentItem()->text(0), QStringLiteral("はじめに"));
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
+    QVERIFY(browser->extraSelections().isEmpty());
+    QVERIFY(!browser->textCursor().hasSelection());
+    QVERIFY(control<QLineEdit>("HelpSearchEdit")->text().isEmpty());
+    QCOMPARE(control<QListWidget>("HelpSearchResults")->count(), 0);
+    QVERIFY(control<QLabel>("HelpSearchStatus")->text().isEmpty());
+    QVERIFY(control<QLineEdit>("HelpKeywordFilter")->text().isEmpty());
 }
 
 void HelpWindowTest::aMissingOrEmptyFileIsRefusedWithAMessageNamingIt_data()

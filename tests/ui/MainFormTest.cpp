@@ -3,6 +3,7 @@
 // resizing and hints, driven through its real widgets and actions offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QClipboard>
 #include <QLabel>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include "GameAppearance.h"
 #include "HintTexts.h"
 #include "HorizontalUpDown.h"
+#include "MoneyFormat.h"
 #include "RecordingDialogs.h"
 #include "SoundBoard.h"
 #include "TAboutForm.h"
@@ -34,7 +36,7 @@ std::chrono::system_clock::time_point Noon()
     return sys_days{year{2020} / 1 / 1} + hours{12};
 }
 
-QString Money(double yen) { return QLocale::system().toCurrencyString(yen); }
+QString Money(double yen) { return MoneyFormat().Format(yen); }
 
 // Everything one window needs, made fresh for each test.
 struct Rig {
@@ -45,11 +47,17 @@ struct Rig {
     RecordingDialogs dialogs;
     std::unique_ptr<TMainForm> window;
 
-    explicit Rig(bool songMissing = false)
+    // The window is put on screen as the program does, unless a test wants to see what
+    // happens before that.
+    explicit Rig(bool songMissing = false, bool show = true)
     {
         if (songMissing)
             music.broken.insert("music001.mid");
         window = std::make_unique<TMainForm>(sound, dialogs, [] { return Noon(); });
+        if (show) {
+            window->show();
+            QCoreApplication::processEvents();
+        }
     }
 
     QAction* action(const char* name) const { return window->action(name); }
@@ -132,10 +140,22 @@ private slots:
         QVERIFY(rig.window->HelpFile.endsWith(QStringLiteral(".html")));
     }
 
-    void aMissingSongIsReportedOnceAndStartUpGoesOn()
+    void aMissingSongIsReportedOnceOverTheWindowAndStartUpGoesOn()
     {
-        Rig rig(true);
-        QCOMPARE(rig.dialogs.shown.size(), std::size_t{1});
+        Rig rig(true, false);
+        // The box waits for the window, so that it opens over it rather than alone on the screen.
+        QVERIFY(rig.dialogs.shown.empty());
+        bool windowUpUnderTheBox = false;
+        bool tickingUnderTheFirstBox = true;
+        rig.dialogs.whileShown = [&] {
+            windowUpUnderTheBox = rig.window->isVisible();
+            tickingUnderTheFirstBox = rig.window->Timer1.isTicking();
+        };
+        rig.window->show();
+        QTRY_COMPARE(rig.dialogs.shown.size(), std::size_t{1});
+        QVERIFY(windowUpUnderTheBox);
+        QVERIFY(!tickingUnderTheFirstBox);
+        QVERIFY(rig.window->Timer1.isTicking());
         QCOMPARE(rig.dialogs.shown[0].kind, QStringLiteral("error"));
         QVERIFY(rig.sound.MusicOn);
         QVERIFY(rig.action("MusicCmd")->isChecked());
@@ -176,7 +196,95 @@ private slots:
         Rig rig;
         rig.window->game().State.Funds = -1'234'567;
         rig.window->RefreshView();
-        QCOMPARE(rig.panel(1), QStringLiteral("資金 ") + QLocale::system().toCurrencyString(-1'234'567.0));
+        QCOMPARE(rig.panel(1), QStringLiteral("資金 ") + Money(-1'234'567));
+        QVERIFY(rig.panel(1).contains(QLatin1Char('-')));
+        QVERIFY(!rig.panel(1).contains(QLatin1Char('(')));
+    }
+
+    void theStatusPanelsNeverDrawOverEachOtherAndKeepTheirAmountsWhole()
+    {
+        Rig rig;
+        rig.window->game().State.Funds = -123'456'789'012'345.0;
+        rig.window->game().State.TotalIncome = -98'765'432'109'876.0;
+        rig.window->RefreshView();
+        for (const int width : {500, 520, 540, 632, 900}) {
+            rig.window->resize(width, 300);
+            QCoreApplication::processEvents();
+            int right = -1;
+            for (int i = 0; i < 5; ++i) {
+                auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+                QVERIFY2(panel->geometry().left() > right, qPrintable(QStringLiteral("panel %1 at width %2").arg(i).arg(width)));
+                QVERIFY(panel->width() >= panel->sizeHint().width()); // its text is never cut
+                right = panel->geometry().right();
+            }
+        }
+        // The least widths are the design widths.
+        const int designWidths[5] = {75, 150, 150, 90, 50};
+        for (int i = 0; i < 5; ++i) {
+            auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+            QCOMPARE(panel->width(), std::max(designWidths[i], panel->sizeHint().width()));
+        }
+    }
+
+    void aMoneyColumnWidensForItsLongestAmountAndANewGameNarrowsItAgain()
+    {
+        Rig rig;
+        QHeaderView* header = rig.table()->header();
+        QCOMPARE(header->sectionSize(2), 100);
+        QCOMPARE(header->sectionSize(3), 100);
+        rig.window->game().State.Companies[4].Value = 9e15;
+        rig.window->game().State.Companies[4].Income = -4.5e14;
+        rig.window->RefreshView();
+        const QFontMetrics metrics(rig.table()->font());
+        for (int c : {2, 3})
+            QVERIFY(header->sectionSize(c) > metrics.horizontalAdvance(rig.table()->topLevelItem(4)->text(c)));
+        QCOMPARE(header->sectionSize(0), 50); // the others keep their design widths
+        QCOMPARE(header->sectionSize(4), 50);
+
+        rig.dialogs.answers = {true};
+        rig.action("GameStartCmd")->trigger();
+        QCOMPARE(header->sectionSize(2), 100);
+    }
+
+    void theTableIsPlayedWithTheArrowsAndSpaceAndNamesEachRowsState()
+    {
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTreeWidget* table = rig.table();
+        table->setFocus(Qt::TabFocusReason);
+        QVERIFY(table->hasFocus());
+        // A new game marks no row.
+        QCOMPARE(table->currentItem(), nullptr);
+        QVERIFY(table->selectedItems().isEmpty());
+        QCOMPARE(table->accessibleName(), QStringLiteral("会社一覧"));
+        QCOMPARE(table->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("A社 未選択"));
+
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, true, false, false}));
+        QCOMPARE(table->topLevelItem(2)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("C社 選択"));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, false, false, false}));
+        QCOMPARE(table->topLevelItem(2)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("C社 未選択"));
+
+        // Space works on the row, whichever of its cells was clicked last.
+        const QRect valueCell = table->visualItemRect(table->topLevelItem(3)).adjusted(160, 0, 0, 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, valueCell.topLeft() + QPoint(5, 3));
+        QCOMPARE(table->currentItem(), table->topLevelItem(3));
+        QVERIFY(table->currentIndex().column() > 0);
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, false, true, false}));
+
+        // A selection rule is heard too.
+        rig.action("SelectAllCmd")->trigger();
+        QCOMPARE(table->topLevelItem(4)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("E社 選択"));
+        rig.dialogs.answers = {true};
+        rig.action("GameStartCmd")->trigger();
+        QCOMPARE(table->currentItem(), nullptr);
     }
 
     // ---- Actions and menus ----
@@ -239,6 +347,9 @@ private slots:
             "命令(&C): PurchaseCmd SellCmd FinancingCmd",
             "ヘルプ(&H): HelpTopicSearch1 - HintViewCmd - AboutCmd",
         }));
+        // Hints go to the status bar only: no tooltip pops up over the neighbouring items.
+        for (QAction* top : rig.window->menuBar()->actions())
+            QVERIFY(!top->menu()->toolTipsVisible());
     }
 
     // ---- Company commands ----

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Money is written in the form of the player's regional settings, negative amounts with their
+// minus sign where the settings put it, checked against real locales built for the test.
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "MoneyFormat.h"
+
+class MoneyFormatTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+#if defined(Q_OS_WIN)
+        QSKIP("The C library's locales are a POSIX matter; Windows formats through its own settings.");
+#else
+        QVERIFY(m_locales.isValid());
+        // Built from Debian's locale sources (package locales), so the test does not depend on
+        // which locales the machine happens to have installed.
+        for (const char* name : {"ja_JP", "en_US", "de_DE"}) {
+            const QString target = m_locales.filePath(QString::fromLatin1(name) + QStringLiteral(".UTF-8"));
+            QProcess localedef;
+            localedef.start(QStringLiteral("localedef"),
+                            {QStringLiteral("-i"), QString::fromLatin1(name), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                             QStringLiteral("-c"), target});
+            QVERIFY2(localedef.waitForFinished(60000), "localedef did not finish (Debian: locales)");
+            QVERIFY2(QFileInfo::exists(target + QStringLiteral("/LC_MONETARY")),
+                     qPrintable(QString::fromLocal8Bit(localedef.readAllStandardError())));
+        }
+        qputenv("LOCPATH", QFile::encodeName(m_locales.path()));
+#endif
+    }
+
+    void writesTheRegionalForm_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<double>("yen");
+        QTest::addColumn<QString>("expected");
+        struct Row { const char* locale; double yen; const char* expected; };
+        const Row rows[] = {
+            // Japanese: the yen sign first, the minus after it, no decimals.
+            {"ja_JP.UTF-8", 50'000'000, "￥50,000,000"},
+            {"ja_JP.UTF-8", -785'792, "￥-785,792"},
+            {"ja_JP.UTF-8", 0, "￥0"},
+            {"ja_JP.UTF-8", 1e15, "￥1,000,000,000,000,000"},
+            {"ja_JP.UTF-8", -1e15, "￥-1,000,000,000,000,000"},
+            {"ja_JP.UTF-8", 712'582.4, "￥712,582"},
+            // American: the minus before the dollar sign, two decimals.
+            {"en_US.UTF-8", 50'000'000, "$50,000,000.00"},
+            {"en_US.UTF-8", -785'792, "-$785,792.00"},
+            {"en_US.UTF-8", 0, "$0.00"},
+            {"en_US.UTF-8", 1e15, "$1,000,000,000,000,000.00"},
+            // German: the euro sign after the amount, points for grouping, a decimal comma.
+            {"de_DE.UTF-8", 50'000'000, "50.000.000,00 €"},
+            {"de_DE.UTF-8", -785'792, "-785.792,00 €"},
+            {"de_DE.UTF-8", 0, "0,00 €"},
+            {"de_DE.UTF-8", 1e15, "1.000.000.000.000.000,00 €"},
+            // The C locale knows no currency: plain digits with two decimals.
+            {"C", 50'000'000, "50000000.00"},
+            {"C", -785'792, "-785792.00"},
+            {"C", 0, "0.00"},
+            {"C", 1e15, "1000000000000000.00"},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s %.0f", row.locale, row.yen) << QByteArray(row.locale) << row.yen << QString::fromUtf8(row.expected);
+    }
+
+    void writesTheRegionalForm()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(double, yen);
+        QFETCH(QString, expected);
+        const MoneyFormat money(locale);
+        QVERIFY(money.UsesPlatformSettings());
+        QCOMPARE(money.Format(yen), expected);
+    }
+
+    void aLocaleTheSystemLacksFallsBackToTheStandardFormWithAMinusSign()
+    {
+        // Built for no one: the C library cannot open it, Qt still knows the language.
+        const MoneyFormat money("ja_JP.EUC-JP");
+        QVERIFY(!money.UsesPlatformSettings());
+        QCOMPARE(money.Format(-785'792), QStringLiteral("-￥785,792"));
+        QCOMPARE(money.Format(50'000'000), QStringLiteral("￥50,000,000"));
+    }
+
+    void theHugestAmountsStillComeOutWhole()
+    {
+        const MoneyFormat money("ja_JP.UTF-8");
+        const QString text = money.Format(-1e300);
+        QVERIFY(text.startsWith(QStringLiteral("￥-1")));
+        QCOMPARE(text.count(QLatin1Char(',')), 100); // 301 digits in groups of three
+        QVERIFY(!money.Format(qInf()).isEmpty());
+    }
+
+private:
+    QTemporaryDir m_locales;
+};
+
+QTEST_GUILESS_MAIN(MoneyFormatTest)
+#include "MoneyFormatTest.moc"
