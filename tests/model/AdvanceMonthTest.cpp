@@ -157,6 +157,13 @@ TEST(AdvanceMonth, AppliesInterestBeforeIncomeByTheSignOfTheFunds)
     EXPECT_NEAR(game.State.Funds, -1'004'166.67, 0.005);
 }
 
+TEST(AdvanceMonth, CreditsTheMonthlyShareOfTheYearlyPercentageTheHintQuotes)
+{
+    // Hint 14 quotes AnnualCreditPercent; a month pays a twelfth of it.
+    EXPECT_EQ(PositiveInterestRate, 0.001 / 12);
+    EXPECT_DOUBLE_EQ(PositiveInterestRate * 12 * 100, AnnualCreditPercent);
+}
+
 TEST(AdvanceMonth, AnnouncesBankruptcyOnceEvenIfFundsRecoverAndFallAgain)
 {
     Game game = NewFixedGame();

@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails when a comment explains the game by another program or platform instead of giving the
+# game's own reason ("as the original did", "the classic control", "as before", "div").
+# Usage: cmake -DSOURCE_DIR=<project> -P CommentWords.cmake
+file(GLOB_RECURSE sources
+  ${SOURCE_DIR}/model/*.h ${SOURCE_DIR}/model/*.cpp
+  ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/ui/*.cpp
+  ${SOURCE_DIR}/sound/*.h ${SOURCE_DIR}/sound/*.cpp
+  ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
+  ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/bench/*.cpp
+  ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp)
+set(found "")
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} lines REGEX "//.*([Oo]riginal|[Cc]lassic|[Aa]s before|[Aa]s ever|[^A-Za-z_]div[^A-Za-z_])")
+  foreach(line IN LISTS lines)
+    string(APPEND found "${source}: ${line}\n")
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Comments that explain by another program instead of the game's own reason:\n${found}")
+endif()
