@@ -536,6 +536,31 @@ private slots:
         QCOMPARE(rig.window->Timer1.interval(), 0);
     }
 
+    void escapeReachesTheWindowsKeyHandlerEvenWithoutItsShortcut()
+    {
+        // The window sees every key before its controls: Esc stops the clock through the key
+        // handler on its own, whatever becomes of the shortcut.
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        rig.action("SpeedStopCmd")->setShortcut(QKeySequence());
+        rig.table()->setFocus();
+        QTest::keyClick(rig.table(), Qt::Key_Escape);
+        QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedStopCmd"});
+        QCOMPARE(rig.window->Timer1.interval(), 0);
+    }
+
+    void theRunningClockAdvancesTheMonthOnItsOwn()
+    {
+        // Not through Timer1Timer called by hand: the timer itself must drive the month.
+        Rig rig;
+        rig.action("SpeedFastestCmd")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(0), QStringLiteral("2001年03月"), 10000);
+        rig.action("SpeedStopCmd")->trigger();
+        const QString stopped = rig.panel(0);
+        QTest::qWait(300);
+        QCOMPARE(rig.panel(0), stopped);
+    }
+
     void controlAChecksEveryRowEvenWithTheTableFocused()
     {
         Rig rig;
