@@ -2,6 +2,9 @@
 // The program: builds the window with its sound and dialogs, then runs the event loop.
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GameAppearance.h"
 #include "MessageBoxDialogs.h"
 #include "SoundBoard.h"
@@ -9,9 +12,28 @@
 #include "TMainForm.h"
 #include "VolumeControlLauncher.h"
 
+namespace {
+
+// While the window system is being reached, a fatal message from Qt means there is no screen to
+// play on (no desktop session, a display that refuses us). The player gets a plain answer in
+// both languages and the status 1, instead of Qt's technical notes and an abort.
+void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtFatalMsg)
+        return; // Qt's notes on the way to the failure say nothing a player needs
+    std::fputs("ザミロカ: 画面に接続できないため、ゲームを起動できません。デスクトップから起動してください。\n"
+               "Zamiroka: cannot open its window: no display is available. Start it from a desktop session.\n",
+               stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    const QtMessageHandler previousHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("zamiroka"));
     InstallGameAppearance(application);
 
