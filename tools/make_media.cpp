@@ -427,7 +427,7 @@ MidiTrack composeLead()
             base = 74;
             break;
         case Section::Interlude:
-            base = 72;
+            base = 78;
             break;
         case Section::Reprise:
             base = 82;
@@ -466,12 +466,15 @@ MidiTrack composeLead()
 }
 
 // The nylon guitar picks each chord in flowing eighths (low, middle, higher, top, back down);
-// every string rings until it is picked again or the chord changes. In the coda's last four
-// bars it slows to quarters that ring to the bar line.
+// under the theme's return, where the strings fill in, it leaves gaps in a lighter figure. Every
+// string rings until it is picked again or the chord changes. In the coda's last four bars it
+// slows to quarters that ring to the bar line.
 MidiTrack composeGuitar()
 {
     MidiTrack track = makeInstrumentTrack("Guitar", 1, {24, 96, 46, 48, 0});
-    constexpr std::array<int, eighthsPerBar> courses = {0, 1, 2, 3, 2, 1, 2, 1};
+    constexpr int rest = -1;
+    constexpr std::array<int, eighthsPerBar> flowing = {0, 1, 2, 3, 2, 1, 2, 1};
+    constexpr std::array<int, eighthsPerBar> lighter = {0, rest, 2, 3, rest, 1, 2, rest};
     for (int bar = 0; bar < barCount; ++bar) {
         const Place place = placeOfBar(bar);
         int velocity = 0;
@@ -499,8 +502,11 @@ MidiTrack composeGuitar()
             }
             continue;
         }
+        const auto& courses = place.section == Section::Reprise ? lighter : flowing;
         for (int eighth = 0; eighth < eighthsPerBar; ++eighth) {
             const int course = courses[static_cast<std::size_t>(eighth)];
+            if (course == rest)
+                continue;
             int until = chordEnd(bar, eighth);
             for (int later = eighth + 1; later < until; ++later) {
                 if (courses[static_cast<std::size_t>(later)] == course)
@@ -537,10 +543,10 @@ MidiTrack composeKeys()
     for (int bar = 0; bar < barCount; ++bar) {
         if (placeOfBar(bar).section != Section::Interlude)
             continue;
-        addChordHit(track, bar, {0, 5, 54}, 0, 96);
+        addChordHit(track, bar, {0, 5, 46}, 0, 96);
         if (chordEnd(bar, 0) == eighthsPerBar / 2)
-            addChordHit(track, bar, {4, 1, 48}, 0, 100);
-        addChordHit(track, bar, {5, 3, 46}, 0, 96);
+            addChordHit(track, bar, {4, 1, 40}, 0, 100);
+        addChordHit(track, bar, {5, 3, 38}, 0, 96);
     }
     return track;
 }
@@ -559,7 +565,7 @@ MidiTrack composePad()
             velocity = 40;
             break;
         case Section::Interlude:
-            velocity = 46;
+            velocity = 42;
             break;
         case Section::Reprise:
             velocity = 48;
@@ -592,7 +598,9 @@ MidiTrack composeStrings()
     return track;
 }
 
-// An upright bass: whole notes where the song is still, root and fifth where it walks.
+// An upright bass: whole notes where the song is still, root and fifth where it walks. The last
+// bar of every four-bar phrase ends on a note a semitone under the next bar's root, leading into
+// it; the song's last bar so leads back to the first.
 MidiTrack composeBass()
 {
     MidiTrack track = makeInstrumentTrack("Bass", 5, {32, 104, 58, 24, 0});
@@ -622,15 +630,20 @@ MidiTrack composeBass()
             break;
         }
         const bool split = chordEnd(bar, 0) == eighthsPerBar / 2;
-        if (!walking && !split) {
-            addNote(track, tickOf(bar, 0), gate(ticksPerBar, 96), chordAt(bar, 0).bassRoot, velocity);
-            continue;
-        }
+        const bool leading = place.bar % 4 == 3;
+        const int approachEighth = leading ? 6 : eighthsPerBar; // where the leading note starts
         const Chord& first = chordAt(bar, 0);
-        const Chord& second = chordAt(bar, eighthsPerBar / 2);
-        const int secondPitch = split ? second.bassRoot : first.bassRoot + 7;
-        addNote(track, tickOf(bar, 0), gate(4 * ticksPerEighth, 92), first.bassRoot, velocity + 4);
-        addNote(track, tickOf(bar, 4), gate(4 * ticksPerEighth, 88), secondPitch, velocity - 4);
+        if (!walking && !split) {
+            addNote(track, tickOf(bar, 0), gate(approachEighth * ticksPerEighth, 96), first.bassRoot, velocity);
+        } else {
+            const int secondPitch = split ? chordAt(bar, eighthsPerBar / 2).bassRoot : first.bassRoot + 7;
+            addNote(track, tickOf(bar, 0), gate(4 * ticksPerEighth, 92), first.bassRoot, velocity + 4);
+            addNote(track, tickOf(bar, 4), gate((approachEighth - 4) * ticksPerEighth, 88), secondPitch, velocity - 4);
+        }
+        if (leading) {
+            const int next = chordAt((bar + 1) % barCount, 0).bassRoot;
+            addNote(track, tickOf(bar, approachEighth), gate(2 * ticksPerEighth, 88), next - 1, velocity - 2);
+        }
     }
     return track;
 }
@@ -650,7 +663,8 @@ struct DrumStroke {
     int length = 1; // in eighths
 };
 
-// The theme's groove: a soft kick and a swirl on one and three, brush taps on two and four.
+// The theme's groove: a soft kick and a swirl on one and three, brush taps and the pedal hi-hat
+// on two and four. The theme's first half plays only the swirls and taps.
 constexpr std::array<DrumStroke, 8> brushGroove = {{
     {0, drum::kick, 64, 1}, {0, drum::swirl, 58, 2}, {2, drum::tap, 80, 1}, {2, drum::pedalHat, 44, 1},
     {4, drum::kick, 54, 1}, {4, drum::swirl, 50, 2}, {6, drum::tap, 80, 1}, {6, drum::pedalHat, 44, 1},
@@ -683,7 +697,9 @@ MidiTrack composeDrums()
         case Section::Theme:
         case Section::Reprise:
             for (const DrumStroke& stroke : brushGroove) {
-                if (!(lastBar && stroke.eighth == 6 && stroke.pitch == drum::tap))
+                const bool light = stroke.pitch == drum::swirl || stroke.pitch == drum::tap;
+                const bool sparse = place.section == Section::Theme && place.bar < place.bars / 2;
+                if ((light || !sparse) && !(lastBar && stroke.eighth == 6 && stroke.pitch == drum::tap))
                     play(bar, stroke, 0);
             }
             if (place.section == Section::Reprise) {
