@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -114,16 +115,17 @@ constexpr std::uint32_t microsecondsPerQuarter = (60'000'000 + beatsPerMinute / 
 
 // A calm piece in F major that a player can leave on for an hour: a short introduction of guitar
 // and pad; the theme on electric piano over a light brushed groove; a quieter interlude in D
-// minor where the nylon guitar takes the tune and the drums rest; the theme again with strings and
-// a ride cymbal, the fullest part; a coda that thins out to the introduction's level. The coda's
-// last chord is C9sus4, the dominant of the introduction's first chord (Fmaj7), so the end leads
-// back into the start like one more bar.
+// minor where the nylon guitar takes the tune and the drums rest for its first half; the theme
+// again with strings and a ride cymbal, the fullest part; a coda that thins out to the
+// introduction's level. The coda's last chord is C7sus4 (voiced as C9sus4), the dominant of the
+// introduction's first chord (Fmaj7), and its bass steps up to E under it, so the end leads back
+// into the start like one more bar.
 enum class Section { Intro, Theme, Interlude, Reprise, Coda };
 
 struct SectionSpan {
-    Section section;
+    Section section = Section::Intro;
     std::string_view marker; // the name a MIDI marker gives it
-    int bars;
+    int bars = 0;
 };
 
 constexpr std::array<SectionSpan, 5> form = {{
@@ -551,33 +553,60 @@ MidiTrack composeKeys()
     return track;
 }
 
+// Holds the voicing of every chord in the bars given a velocity (0 = silent there). A pitch that
+// the next chord shares is tied over rather than struck again, so a slow pad or string section
+// does not swell anew at every bar line.
+template <typename VelocityOfBar>
+void addHeldChords(MidiTrack& track, VelocityOfBar velocityOf)
+{
+    struct Held {
+        std::uint32_t start = 0;
+        int velocity = 0;
+    };
+    std::map<int, Held> held; // by pitch
+    const auto release = [&](std::uint32_t tick, const std::array<int, 4>& keep) {
+        for (auto note = held.begin(); note != held.end();) {
+            if (std::find(keep.begin(), keep.end(), note->first) != keep.end()) {
+                ++note;
+                continue;
+            }
+            addNote(track, note->second.start, tick - note->second.start, note->first, note->second.velocity);
+            note = held.erase(note);
+        }
+    };
+    for (int bar = 0; bar < barCount; ++bar) {
+        const int velocity = velocityOf(bar);
+        for (int eighth = 0; eighth < eighthsPerBar; eighth = chordEnd(bar, eighth)) {
+            const std::array<int, 4> voicing = velocity == 0 ? std::array<int, 4>{} : chordAt(bar, eighth).voicing;
+            release(tickOf(bar, eighth), voicing);
+            for (const int pitch : voicing) {
+                if (velocity != 0 && !held.contains(pitch))
+                    held[pitch] = {tickOf(bar, eighth), velocity};
+            }
+        }
+    }
+    release(songTicks, {});
+}
+
 // A soft pad holds every chord, a little louder where the band is thinner.
 MidiTrack composePad()
 {
     MidiTrack track = makeInstrumentTrack("Pad", 3, {89, 76, 64, 72, 40});
-    for (int bar = 0; bar < barCount; ++bar) {
-        int velocity = 0;
+    addHeldChords(track, [](int bar) {
         switch (placeOfBar(bar).section) {
         case Section::Intro:
-            velocity = 48;
-            break;
+            return 48;
         case Section::Theme:
-            velocity = 40;
-            break;
+            return 40;
         case Section::Interlude:
-            velocity = 42;
-            break;
+            return 42;
         case Section::Reprise:
-            velocity = 48;
-            break;
+            return 48;
         case Section::Coda:
-            velocity = 46;
-            break;
+            return 46;
         }
-        addChordHit(track, bar, {0, eighthsPerBar, velocity}, 0, 100);
-        if (chordEnd(bar, 0) == eighthsPerBar / 2)
-            addChordHit(track, bar, {4, 4, velocity}, 0, 100);
-    }
+        return 0;
+    });
     return track;
 }
 
@@ -585,16 +614,12 @@ MidiTrack composePad()
 MidiTrack composeStrings()
 {
     MidiTrack track = makeInstrumentTrack("Strings", 4, {49, 80, 80, 72, 0});
-    for (int bar = 0; bar < barCount; ++bar) {
+    addHeldChords(track, [](int bar) {
         const Place place = placeOfBar(bar);
-        const bool playing = place.section == Section::Reprise || (place.section == Section::Coda && place.bar < 4);
-        if (!playing)
-            continue;
-        const int velocity = place.section == Section::Reprise ? 50 : 42;
-        addChordHit(track, bar, {0, eighthsPerBar, velocity}, 0, 100);
-        if (chordEnd(bar, 0) == eighthsPerBar / 2)
-            addChordHit(track, bar, {4, 4, velocity}, 0, 100);
-    }
+        if (place.section == Section::Reprise)
+            return 50;
+        return place.section == Section::Coda && place.bar < 4 ? 42 : 0;
+    });
     return track;
 }
 

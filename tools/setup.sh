@@ -31,7 +31,7 @@ zamiroka_setup() {
     local set=${1:-game}
     if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
         echo "ザミロカ: this script installs packages on Debian or Ubuntu only." >&2
-        echo "Elsewhere install Qt 6 (Widgets, Multimedia), FluidSynth, GoogleTest and Google Benchmark," >&2
+        echo "Elsewhere install Qt 6 (Widgets, Multimedia), FluidSynth, libebur128, GoogleTest and Google Benchmark," >&2
         echo "then build by hand with the CMake presets (see README.md)." >&2
         return 1
     fi
