@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -107,114 +108,164 @@ std::vector<std::string_view> wordsOf(std::string_view text)
 
 constexpr int ticksPerQuarter = 480;
 constexpr int ticksPerEighth = ticksPerQuarter / 2;
-constexpr int ticksPerSixteenth = ticksPerQuarter / 4;
 constexpr int eighthsPerBar = 8;
 constexpr int ticksPerBar = ticksPerEighth * eighthsPerBar;
-constexpr int barsPerSection = 8;
-constexpr int barCount = 4 * barsPerSection;
-constexpr std::uint32_t songTicks = ticksPerBar * barCount;
-constexpr int beatsPerMinute = 124;
+constexpr int beatsPerMinute = 96; // a bar lasts two and a half seconds
 constexpr std::uint32_t microsecondsPerQuarter = (60'000'000 + beatsPerMinute / 2) / beatsPerMinute;
 
-// Four eight-bar sections in C major: the theme; its answer, which adds a string pad; the
-// bridge, with brass stabs and a ride cymbal; the theme again with the whole band. The last bar
-// is a G7 whose final tune note steps up into the first, so the end of the file joins its start
-// like one more bar.
-enum class Section { Theme, Answer, Bridge, Reprise };
+// A calm piece in F major that a player can leave on for an hour: a short introduction of guitar
+// and pad; the theme on electric piano over a light brushed groove; a quieter interlude in D
+// minor where the nylon guitar takes the tune and the drums rest for its first half; the theme
+// again with strings and a ride cymbal, the fullest part; a coda that thins out to the
+// introduction's level. The coda's last chord is C7sus4 (voiced as C9sus4), the dominant of the
+// introduction's first chord (Fmaj7), and its bass steps up to E under it, so the end leads back
+// into the start like one more bar.
+enum class Section { Intro, Theme, Interlude, Reprise, Coda };
 
-Section sectionOfBar(int bar)
+struct SectionSpan {
+    Section section = Section::Intro;
+    std::string_view marker; // the name a MIDI marker gives it
+    int bars = 0;
+};
+
+constexpr std::array<SectionSpan, 5> form = {{
+    {Section::Intro, "Intro", 4},
+    {Section::Theme, "Theme", 16},
+    {Section::Interlude, "Interlude", 16},
+    {Section::Reprise, "Theme again", 16},
+    {Section::Coda, "Coda", 8},
+}};
+
+constexpr int barCount = [] {
+    int bars = 0;
+    for (const SectionSpan& span : form)
+        bars += span.bars;
+    return bars;
+}();
+constexpr std::uint32_t songTicks = ticksPerBar * barCount;
+
+// Where a bar of the song lies in the form.
+struct Place {
+    Section section = Section::Intro;
+    int bar = 0;  // within its section, from 0
+    int bars = 0; // of its section
+};
+
+Place placeOfBar(int bar)
 {
-    switch (bar / barsPerSection) {
-    case 0:
-        return Section::Theme;
-    case 1:
-        return Section::Answer;
-    case 2:
-        return Section::Bridge;
-    default:
-        return Section::Reprise;
+    for (const SectionSpan& span : form) {
+        if (bar < span.bars)
+            return {span.section, bar, span.bars};
+        bar -= span.bars;
     }
+    throw std::logic_error("bar after the end of the song");
+}
+
+std::uint32_t tickOf(int bar, int eighth)
+{
+    return static_cast<std::uint32_t>(bar * ticksPerBar + eighth * ticksPerEighth);
 }
 
 // One chord name per bar; two names share the bar half and half.
-constexpr std::array<std::string_view, barCount> chordChart = {
-    "C", "Am", "F", "G", "C", "Am", "Dm", "G7",       // theme: a half close on G7
-    "C", "Am", "F", "G", "Em", "Am", "Dm G7", "C",    // answer: a full close on C
-    "F", "G", "Em", "Am", "Dm7", "Em7", "F", "G7",    // bridge: climbing from the subdominant
-    "C", "Am", "F", "G", "C", "Am", "Dm", "G7",       // reprise: G7 leads back to the top
+constexpr std::array<std::string_view, 4> introChords = {"Fmaj7", "Bbmaj7", "Gm7", "C7sus4"};
+constexpr std::array<std::string_view, 16> themeChords = {
+    "Fmaj7", "Am7", "Bbmaj7", "C7sus4 C7", "Fmaj7", "Dm7", "Gm7", "C7sus4", // a half close
+    "Fmaj7", "Am7", "Bbmaj7", "Bbm6", "Am7", "Dm7", "Gm7 C7", "F6",         // the minor iv, a full close
+};
+constexpr std::array<std::string_view, 16> interludeChords = {
+    "Dm9", "Bbmaj7", "Gm7", "A7sus4 A7", "Dm9", "Bbmaj7", "Gm7", "C7sus4",
+    "Bbmaj7", "Am7", "Gm7", "Dm7", "Bbmaj7", "Am7", "Gm7", "C7sus4 C7", // C7 turns back to F major
+};
+constexpr std::array<std::string_view, 8> codaChords = {
+    "Fmaj7", "Dm7", "Bbmaj7", "Bbm6", "Fmaj7", "Bbmaj7", "Gm7", "C7sus4",
 };
 
-// The tune, a bar per entry: pitch name (or r for a rest) and its length in eighths; each bar
-// fills exactly eight eighths. The theme's hook climbs a C arpeggio and turns on the leading note.
-constexpr std::array<std::string_view, barsPerSection> themeTune = {
-    "E5:1 G5:1 C6:2 B5:1 C6:1 G5:2",
-    "A5:3 G5:1 E5:2 r:2",
-    "F5:1 A5:1 C6:2 D6:1 C6:1 A5:2",
-    "B5:3 A5:1 G5:4",
-    "E5:1 G5:1 C6:2 B5:1 C6:1 E6:2",
-    "D6:1 C6:1 A5:2 E5:2 r:1 E5:1",
-    "F5:1 A5:1 D6:2 C6:1 A5:1 F5:2",
-    "B5:2 A5:1 G5:1 F5:2 D5:2",
-};
-
-// The answer repeats the theme's first phrase, then sequences the hook up a third and closes.
-constexpr std::array<std::string_view, barsPerSection / 2> answerEnding = {
-    "G5:1 B5:1 E6:2 D6:1 B5:1 G5:2",
-    "A5:1 C6:1 E6:2 D6:1 C6:1 A5:2",
-    "F5:1 A5:1 D6:1 C6:1 B5:1 G5:1 D6:2",
-    "C6:4 r:2 A5:1 B5:1",
-};
-
-// The bridge swaps the running eighths for a 3+3+2 figure that the band plays with it.
-constexpr std::array<std::string_view, barsPerSection> bridgeTune = {
-    "C6:3 A5:3 F5:2",
-    "D6:3 B5:3 G5:2",
-    "E6:3 B5:3 G5:2",
-    "E6:2 D6:1 C6:1 B5:2 A5:2",
-    "A5:3 C6:3 D6:2",
-    "B5:3 D6:3 E6:2",
-    "F6:2 E6:1 D6:1 C6:2 A5:2",
-    "B5:2 D6:1 B5:1 G5:2 r:1 D5:1",
-};
-
-std::string_view tuneOfBar(int bar)
+std::string_view chordsOfBar(int bar)
 {
-    const auto inSection = static_cast<std::size_t>(bar % barsPerSection);
-    switch (sectionOfBar(bar)) {
+    const Place place = placeOfBar(bar);
+    const auto index = static_cast<std::size_t>(place.bar);
+    switch (place.section) {
+    case Section::Intro:
+        return introChords[index];
     case Section::Theme:
     case Section::Reprise:
-        return themeTune[inSection];
-    case Section::Answer:
-        return inSection < answerEnding.size() ? themeTune[inSection]
-                                               : answerEnding[inSection - answerEnding.size()];
-    case Section::Bridge:
-        return bridgeTune[inSection];
+        return themeChords[index];
+    case Section::Interlude:
+        return interludeChords[index];
+    case Section::Coda:
+        return codaChords[index];
     }
     return {};
 }
 
-// Keyboard voicings stay between D4 and C5, under the tune (D5 and up) and over the bass.
-struct Chord {
-    std::string_view name;
-    int bassRoot = 0;             // MIDI pitch, A1..G2
-    std::array<int, 4> voicing{}; // MIDI pitches, lowest first; 0 = unused
+// The tune, one four-bar phrase per entry: a pitch name (or r for a rest) and its length in
+// eighths; a note may hold over a bar line, and "|" marks a bar line the phrase must reach
+// exactly. It breathes: every phrase rests, and the introduction has no tune at all.
+constexpr std::array<std::string_view, 4> themeTune = {
+    "r:2 A4:1 C5:1 E5:4 | D5:3 C5:1 A4:4 | r:2 A4:1 C5:1 D5:4 | C5:4 r:4",
+    "r:2 A4:1 C5:1 G5:4 | F5:3 E5:1 D5:4 | r:2 Bb4:1 D5:1 G5:4 | F5:4 r:4",
+    "r:2 A4:1 C5:1 E5:4 | D5:3 C5:1 G5:4 | F5:3 D5:1 A5:4 | G5:2 F5:2 Db5:4",
+    "C5:4 r:2 A4:1 C5:1 | F5:3 E5:1 D5:4 | r:2 Bb4:1 D5:1 E5:2 G5:2 | F5:4 r:4",
+};
+// The theme's return climbs to its highest note in the last phrase.
+constexpr std::string_view repriseEnding = "C5:2 E5:1 G5:1 A5:4 | A5:3 G5:1 F5:4 | r:2 Bb4:1 D5:1 E5:2 G5:2 | F5:4 r:4";
+// Call and answer: the guitar sings two bars, then leaves a bar or more to the band.
+constexpr std::array<std::string_view, 4> interludeTune = {
+    "r:2 A4:1 D5:1 E5:4 | D5:3 C5:1 A4:4 | r:8 | r:4 E5:2 C#5:2",
+    "D5:4 r:2 C5:1 E5:1 | A5:3 G5:1 F5:4 | r:2 D5:1 F5:1 E5:3 D5:1 | C5:4 r:4",
+    "r:4 D5:2 F5:2 | E5:6 r:2 | r:2 Bb4:1 D5:1 F5:4 | E5:2 D5:2 A4:4",
+    "r:8 | r:2 C5:2 E5:2 G5:2 | F5:4 D5:4 | C5:4 r:4",
+};
+// The coda remembers the theme's opening, settles on the third of F and falls silent.
+constexpr std::array<std::string_view, 2> codaTune = {
+    "r:2 A4:1 C5:1 E5:4 | D5:3 C5:1 A4:4 | r:2 A4:1 C5:1 D5:4 | Db5:4 C5:4",
+    "A4:6 r:2 | r:8 | r:8 | r:8",
 };
 
-constexpr std::array<Chord, 9> chordTable = {{
-    {"C", 36, {64, 67, 72, 0}},
-    {"Am", 33, {64, 69, 72, 0}},
-    {"F", 41, {65, 69, 72, 0}},
-    {"G", 43, {62, 67, 71, 0}},
-    {"G7", 43, {62, 65, 67, 71}},
-    {"Dm", 38, {62, 65, 69, 0}},
-    {"Dm7", 38, {62, 65, 69, 72}},
-    {"Em", 40, {64, 67, 71, 0}},
-    {"Em7", 40, {62, 64, 67, 71}},
+std::vector<std::string_view> tuneOf(Section section)
+{
+    switch (section) {
+    case Section::Intro:
+        return {};
+    case Section::Theme:
+        return {themeTune.begin(), themeTune.end()};
+    case Section::Interlude:
+        return {interludeTune.begin(), interludeTune.end()};
+    case Section::Reprise:
+        return {themeTune[0], themeTune[1], themeTune[2], repriseEnding};
+    case Section::Coda:
+        return {codaTune.begin(), codaTune.end()};
+    }
+    return {};
+}
+
+// Voicings for the guitar's arpeggio (low to high, F3..A4) and for the held chords of the
+// keyboard, pad and strings (G3..F4, under the tune), with the bass's root (A1..G2).
+struct Chord {
+    std::string_view name;
+    int bassRoot = 0;
+    std::array<int, 4> guitar{};
+    std::array<int, 4> voicing{};
+};
+
+constexpr std::array<Chord, 12> chordTable = {{
+    {"Fmaj7", 41, {53, 60, 64, 69}, {53, 57, 60, 64}},
+    {"F6", 41, {53, 57, 62, 65}, {53, 57, 60, 62}},
+    {"Am7", 33, {57, 60, 64, 67}, {55, 57, 60, 64}},
+    {"Bbmaj7", 34, {58, 62, 65, 69}, {57, 60, 62, 65}},
+    {"C7sus4", 36, {48, 55, 58, 65}, {55, 58, 62, 65}},
+    {"C7", 36, {48, 55, 58, 64}, {55, 58, 62, 64}},
+    {"Dm7", 38, {50, 57, 60, 65}, {53, 57, 60, 62}},
+    {"Dm9", 38, {50, 53, 60, 64}, {53, 57, 60, 64}},
+    {"Gm7", 43, {55, 58, 62, 65}, {55, 58, 62, 65}},
+    {"Bbm6", 34, {58, 61, 65, 67}, {55, 58, 61, 65}},
+    {"A7sus4", 33, {45, 52, 55, 62}, {55, 57, 62, 64}},
+    {"A7", 33, {45, 52, 55, 61}, {55, 57, 61, 64}},
 }};
 
 const Chord& chordAt(int bar, int eighth)
 {
-    const auto names = wordsOf(chordChart[static_cast<std::size_t>(bar)]);
+    const auto names = wordsOf(chordsOfBar(bar));
     const auto name = names.size() == 2 && eighth >= eighthsPerBar / 2 ? names[1] : names[0];
     for (const Chord& chord : chordTable) {
         if (chord.name == name)
@@ -223,9 +274,11 @@ const Chord& chordAt(int bar, int eighth)
     throw std::invalid_argument("unknown chord " + std::string(name));
 }
 
-std::uint32_t tickOf(int bar, int eighth)
+// The eighth at which the chord of this eighth gives way to the next (half bar or bar line).
+int chordEnd(int bar, int eighth)
 {
-    return static_cast<std::uint32_t>(bar * ticksPerBar + eighth * ticksPerEighth);
+    const bool split = wordsOf(chordsOfBar(bar)).size() == 2;
+    return split && eighth < eighthsPerBar / 2 ? eighthsPerBar / 2 : eighthsPerBar;
 }
 
 /* ---- MIDI tracks ---- */
@@ -250,25 +303,29 @@ void addEvent(MidiTrack& track, std::uint32_t tick, EventOrder order, Bytes data
     track.events.push_back({tick, order, std::move(data)});
 }
 
-void addMeta(MidiTrack& track, std::uint8_t type, const Bytes& payload)
+void addMeta(MidiTrack& track, std::uint32_t tick, std::uint8_t type, const Bytes& payload)
 {
     Bytes data = {0xFF, type};
     appendVariableLength(data, static_cast<std::uint32_t>(payload.size()));
     data.insert(data.end(), payload.begin(), payload.end());
-    addEvent(track, 0, EventOrder::Setup, std::move(data));
+    addEvent(track, tick, EventOrder::Setup, std::move(data));
 }
 
-void addTrackName(MidiTrack& track, std::string_view name)
+void addText(MidiTrack& track, std::uint32_t tick, std::uint8_t type, std::string_view text)
 {
     Bytes payload;
-    appendText(payload, name);
-    addMeta(track, 0x03, payload);
+    appendText(payload, text);
+    addMeta(track, tick, type, payload);
 }
 
-void addController(MidiTrack& track, std::uint8_t controller, std::uint8_t value)
+void addController(MidiTrack& track, std::uint32_t tick, std::uint8_t controller, std::uint8_t value)
 {
-    addEvent(track, 0, EventOrder::Setup,
-             {static_cast<std::uint8_t>(0xB0 | track.channel), controller, value});
+    addEvent(track, tick, EventOrder::Setup, {static_cast<std::uint8_t>(0xB0 | track.channel), controller, value});
+}
+
+void addProgram(MidiTrack& track, std::uint32_t tick, std::uint8_t program)
+{
+    addEvent(track, tick, EventOrder::Setup, {static_cast<std::uint8_t>(0xC0 | track.channel), program});
 }
 
 struct Mix {
@@ -283,15 +340,15 @@ MidiTrack makeInstrumentTrack(std::string_view name, int channel, const Mix& mix
 {
     MidiTrack track;
     track.channel = channel;
-    addTrackName(track, name);
-    addController(track, 121, 0); // reset controllers, so a looping player starts clean
-    addController(track, 0, 0);   // bank select: General MIDI bank
-    addController(track, 32, 0);
-    addEvent(track, 0, EventOrder::Setup, {static_cast<std::uint8_t>(0xC0 | channel), mix.program});
-    addController(track, 7, mix.volume);
-    addController(track, 10, mix.pan);
-    addController(track, 91, mix.reverb);
-    addController(track, 93, mix.chorus);
+    addText(track, 0, 0x03, name);
+    addController(track, 0, 121, 0); // reset controllers, so a looping player starts clean
+    addController(track, 0, 0, 0);   // bank select: General MIDI bank
+    addController(track, 0, 32, 0);
+    addProgram(track, 0, mix.program);
+    addController(track, 0, 7, mix.volume);
+    addController(track, 0, 10, mix.pan);
+    addController(track, 0, 91, mix.reverb);
+    addController(track, 0, 93, mix.chorus);
     return track;
 }
 
@@ -342,206 +399,355 @@ Bytes encodeTrack(MidiTrack track)
 MidiTrack composeConductor()
 {
     MidiTrack track;
-    addTrackName(track, "Zamiroka - Market Opening");
-    addMeta(track, 0x58, {4, 2, 24, 8});  // 4/4, metronome every quarter
-    addMeta(track, 0x59, {0, 0});         // C major
+    addText(track, 0, 0x03, "Zamiroka - Quiet Ledger");
+    addMeta(track, 0, 0x58, {4, 2, 24, 8}); // 4/4, metronome every quarter
+    addMeta(track, 0, 0x59, {0xFF, 0});     // F major: one flat
     Bytes tempo;
     appendBigEndian(tempo, microsecondsPerQuarter, 3);
-    addMeta(track, 0x51, tempo);
+    addMeta(track, 0, 0x51, tempo);
+    int bar = 0;
+    for (const SectionSpan& span : form) {
+        addText(track, tickOf(bar, 0), 0x06, span.marker);
+        bar += span.bars;
+    }
     return track;
 }
 
-int tuneVelocity(int eighth)
+// Electric piano for the theme, nylon guitar for the interlude's answer.
+MidiTrack composeLead()
 {
-    if (eighth == 0)
-        return 104;
-    if (eighth == 4)
-        return 98;
-    return eighth % 2 == 0 ? 92 : 86;
-}
-
-MidiTrack composeTune()
-{
-    MidiTrack track = makeInstrumentTrack("Vibraphone", 0, {11, 120, 64, 48, 0});
-    for (int bar = 0; bar < barCount; ++bar) {
-        int eighth = 0;
-        for (const auto word : wordsOf(tuneOfBar(bar))) {
-            const auto colon = word.find(':');
-            const int length = std::stoi(std::string(word.substr(colon + 1)));
-            const auto name = word.substr(0, colon);
-            if (name != "r")
-                addNote(track, tickOf(bar, eighth), gate(length * ticksPerEighth, 92), pitchNamed(name),
-                        tuneVelocity(eighth));
-            eighth += length;
+    constexpr std::uint8_t electricPiano = 4;
+    constexpr std::uint8_t nylonGuitar = 24;
+    MidiTrack track = makeInstrumentTrack("Lead", 0, {electricPiano, 100, 64, 52, 20});
+    int sectionStart = 0;
+    for (const SectionSpan& span : form) {
+        int base = 0;
+        switch (span.section) {
+        case Section::Intro:
+            break;
+        case Section::Theme:
+            base = 74;
+            break;
+        case Section::Interlude:
+            base = 78;
+            break;
+        case Section::Reprise:
+            base = 82;
+            break;
+        case Section::Coda:
+            base = 66;
+            break;
         }
-        if (eighth != eighthsPerBar)
-            throw std::logic_error("tune bar " + std::to_string(bar + 1) + " does not fill the bar");
-    }
-    return track;
-}
-
-struct Hit {
-    int eighth = 0;
-    int length = 1;   // in eighths
-    int velocity = 64;
-};
-
-// The theme pushes with an anticipation on the "and" of two; the bridge follows its 3+3+2 figure.
-constexpr std::array<Hit, 4> themeComping = {{{0, 2, 74}, {3, 1, 62}, {4, 2, 68}, {6, 2, 60}}};
-constexpr std::array<Hit, 3> bridgeComping = {{{0, 3, 68}, {3, 3, 62}, {6, 2, 64}}};
-
-void addChordHits(MidiTrack& track, int bar, const Hit* begin, const Hit* end, int gatePercent)
-{
-    for (const Hit* hit = begin; hit != end; ++hit) {
-        for (const int pitch : chordAt(bar, hit->eighth).voicing) {
-            if (pitch != 0)
-                addNote(track, tickOf(bar, hit->eighth), gate(hit->length * ticksPerEighth, gatePercent), pitch,
-                        hit->velocity);
-        }
-    }
-}
-
-MidiTrack composeKeys()
-{
-    MidiTrack track = makeInstrumentTrack("Electric Piano", 1, {4, 80, 40, 40, 30});
-    for (int bar = 0; bar < barCount; ++bar) {
-        if (sectionOfBar(bar) == Section::Bridge)
-            addChordHits(track, bar, bridgeComping.begin(), bridgeComping.end(), 90);
-        else
-            addChordHits(track, bar, themeComping.begin(), themeComping.end(), 80);
-    }
-    return track;
-}
-
-// Held chords an octave under the keyboard, from the answer on.
-MidiTrack composeStrings()
-{
-    MidiTrack track = makeInstrumentTrack("Strings", 2, {48, 50, 88, 64, 20});
-    for (int bar = barsPerSection; bar < barCount; ++bar) {
-        const int velocity = sectionOfBar(bar) == Section::Bridge ? 52 : 44;
-        const bool split = wordsOf(chordChart[static_cast<std::size_t>(bar)]).size() == 2;
-        const int halves = split ? 2 : 1;
-        for (int half = 0; half < halves; ++half) {
-            const int eighth = half * eighthsPerBar / 2;
-            for (const int pitch : chordAt(bar, eighth).voicing) {
-                if (pitch != 0)
-                    addNote(track, tickOf(bar, eighth), gate(ticksPerBar / halves, 98), pitch - 12, velocity);
+        if (span.section == Section::Interlude || span.section == Section::Reprise)
+            addProgram(track, tickOf(sectionStart, 0), span.section == Section::Interlude ? nylonGuitar : electricPiano);
+        int eighth = 0; // from the start of the section
+        for (const std::string_view phrase : tuneOf(span.section)) {
+            for (const auto word : wordsOf(phrase)) {
+                if (word == "|") {
+                    if (eighth % eighthsPerBar != 0)
+                        throw std::logic_error("tune of " + std::string(span.marker) + " misses a bar line");
+                    continue;
+                }
+                const auto colon = word.find(':');
+                const int length = std::stoi(std::string(word.substr(colon + 1)));
+                const auto name = word.substr(0, colon);
+                if (name != "r") {
+                    const int inBar = eighth % eighthsPerBar;
+                    const int accent = inBar == 0 ? 6 : inBar == 4 ? 3 : inBar % 2 == 1 ? -5 : 0;
+                    addNote(track, tickOf(sectionStart, eighth), gate(length * ticksPerEighth, 94), pitchNamed(name),
+                            base + accent);
+                }
+                eighth += length;
             }
         }
+        if (eighth != (span.section == Section::Intro ? 0 : span.bars * eighthsPerBar))
+            throw std::logic_error("tune of " + std::string(span.marker) + " does not fill its section");
+        sectionStart += span.bars;
     }
     return track;
 }
 
-// The theme's bass pumps eighths with octave jumps; the bridge's follows the 3+3+2 figure.
-MidiTrack composeBass()
+// The nylon guitar picks each chord in flowing eighths (low, middle, higher, top, back down);
+// under the theme's return, where the strings fill in, it leaves gaps in a lighter figure. Every
+// string rings until it is picked again or the chord changes. In the coda's last four bars it
+// slows to quarters that ring to the bar line.
+MidiTrack composeGuitar()
 {
-    MidiTrack track = makeInstrumentTrack("Bass", 3, {33, 104, 64, 12, 0});
-    constexpr std::array<int, eighthsPerBar> pumpingSteps = {0, 0, 12, 0, 0, 0, 12, 7};
-    constexpr std::array<Hit, 4> bridgeSteps = {{{0, 3, 96}, {3, 3, 88}, {6, 1, 84}, {7, 1, 80}}};
-    constexpr std::array<int, 4> bridgeIntervals = {0, 0, 12, 7};
+    MidiTrack track = makeInstrumentTrack("Guitar", 1, {24, 96, 46, 48, 0});
+    constexpr int rest = -1;
+    constexpr std::array<int, eighthsPerBar> flowing = {0, 1, 2, 3, 2, 1, 2, 1};
+    constexpr std::array<int, eighthsPerBar> lighter = {0, rest, 2, 3, rest, 1, 2, rest};
     for (int bar = 0; bar < barCount; ++bar) {
-        if (sectionOfBar(bar) == Section::Bridge) {
-            for (std::size_t index = 0; index < bridgeSteps.size(); ++index) {
-                const Hit& hit = bridgeSteps[index];
-                addNote(track, tickOf(bar, hit.eighth), gate(hit.length * ticksPerEighth, 85),
-                        chordAt(bar, hit.eighth).bassRoot + bridgeIntervals[index], hit.velocity);
+        const Place place = placeOfBar(bar);
+        int velocity = 0;
+        switch (place.section) {
+        case Section::Intro:
+            velocity = 46;
+            break;
+        case Section::Theme:
+            velocity = 50;
+            break;
+        case Section::Interlude:
+            continue; // the guitar has the tune
+        case Section::Reprise:
+            velocity = 54;
+            break;
+        case Section::Coda:
+            velocity = place.bar < 4 ? 46 : 42;
+            break;
+        }
+        if (place.section == Section::Coda && place.bar >= 4) {
+            for (int step = 0; step < 4; ++step) {
+                const int eighth = 2 * step;
+                addNote(track, tickOf(bar, eighth), static_cast<std::uint32_t>((eighthsPerBar - eighth) * ticksPerEighth),
+                        chordAt(bar, eighth).guitar[static_cast<std::size_t>(step)], velocity + (step == 0 ? 6 : 0));
             }
             continue;
         }
+        const auto& courses = place.section == Section::Reprise ? lighter : flowing;
         for (int eighth = 0; eighth < eighthsPerBar; ++eighth) {
-            const int velocity = eighth == 0 ? 100 : eighth % 2 == 0 ? 90 : 78;
-            addNote(track, tickOf(bar, eighth), gate(ticksPerEighth, 65),
-                    chordAt(bar, eighth).bassRoot + pumpingSteps[static_cast<std::size_t>(eighth)], velocity);
+            const int course = courses[static_cast<std::size_t>(eighth)];
+            if (course == rest)
+                continue;
+            int until = chordEnd(bar, eighth);
+            for (int later = eighth + 1; later < until; ++later) {
+                if (courses[static_cast<std::size_t>(later)] == course)
+                    until = later;
+            }
+            const int accent = eighth == 0 ? 8 : eighth == 4 ? 4 : eighth % 2 == 1 ? -4 : 0;
+            addNote(track, tickOf(bar, eighth), static_cast<std::uint32_t>((until - eighth) * ticksPerEighth),
+                    chordAt(bar, eighth).guitar[static_cast<std::size_t>(course)], velocity + accent);
         }
     }
     return track;
 }
 
-// Brass answers the bridge's tune on its off-beat accents.
-MidiTrack composeBrass()
-{
-    MidiTrack track = makeInstrumentTrack("Brass", 4, {61, 110, 80, 40, 0});
-    constexpr std::array<Hit, 2> stabs = {{{3, 1, 100}, {6, 1, 96}}};
-    for (int bar = 2 * barsPerSection; bar < 3 * barsPerSection; ++bar)
-        addChordHits(track, bar, stabs.begin(), stabs.end(), 75);
-    return track;
-}
-
-namespace drum {
-constexpr int kick = 36;
-constexpr int snare = 38;
-constexpr int clap = 39;
-constexpr int closedHat = 42;
-constexpr int lowTom = 45;
-constexpr int openHat = 46;
-constexpr int lowMidTom = 47;
-constexpr int highMidTom = 48;
-constexpr int crash = 49;
-constexpr int highTom = 50;
-constexpr int ride = 51;
-constexpr int tambourine = 54;
-} // namespace drum
-
-struct DrumStroke {
-    int sixteenth = 0; // 0..15 within the bar
-    int pitch = 0;
+// Plays the voicing of the chord at each eighth in hits, each held for its length (cut at a
+// change of chord), with or without an offset.
+struct Hit {
+    int eighth = 0;
+    int length = 1; // in eighths
     int velocity = 64;
 };
 
-// A one-beat fill closes the theme and the bridge, a two-beat fill the answer and the reprise
-// (the last one runs into the crash at the top of the loop).
-constexpr std::array<DrumStroke, 4> shortFill = {{
-    {12, drum::snare, 72}, {13, drum::snare, 64}, {14, drum::highTom, 80}, {15, drum::lowMidTom, 88},
+void addChordHit(MidiTrack& track, int bar, const Hit& hit, int transpose, int gatePercent)
+{
+    const int length = std::min(hit.length, chordEnd(bar, hit.eighth) - hit.eighth);
+    for (const int pitch : chordAt(bar, hit.eighth).voicing)
+        addNote(track, tickOf(bar, hit.eighth), gate(length * ticksPerEighth, gatePercent), pitch + transpose, hit.velocity);
+}
+
+// Electric piano chords under the guitar's tune in the interlude: a long one on the bar line and
+// a lighter push on the "and" of three.
+MidiTrack composeKeys()
+{
+    MidiTrack track = makeInstrumentTrack("Electric Piano", 2, {4, 88, 84, 56, 30});
+    for (int bar = 0; bar < barCount; ++bar) {
+        if (placeOfBar(bar).section != Section::Interlude)
+            continue;
+        addChordHit(track, bar, {0, 5, 46}, 0, 96);
+        if (chordEnd(bar, 0) == eighthsPerBar / 2)
+            addChordHit(track, bar, {4, 1, 40}, 0, 100);
+        addChordHit(track, bar, {5, 3, 38}, 0, 96);
+    }
+    return track;
+}
+
+// Holds the voicing of every chord in the bars given a velocity (0 = silent there). A pitch that
+// the next chord shares is tied over rather than struck again, so a slow pad or string section
+// does not swell anew at every bar line.
+template <typename VelocityOfBar>
+void addHeldChords(MidiTrack& track, VelocityOfBar velocityOf)
+{
+    struct Held {
+        std::uint32_t start = 0;
+        int velocity = 0;
+    };
+    std::map<int, Held> held; // by pitch
+    const auto release = [&](std::uint32_t tick, const std::array<int, 4>& keep) {
+        for (auto note = held.begin(); note != held.end();) {
+            if (std::find(keep.begin(), keep.end(), note->first) != keep.end()) {
+                ++note;
+                continue;
+            }
+            addNote(track, note->second.start, tick - note->second.start, note->first, note->second.velocity);
+            note = held.erase(note);
+        }
+    };
+    for (int bar = 0; bar < barCount; ++bar) {
+        const int velocity = velocityOf(bar);
+        for (int eighth = 0; eighth < eighthsPerBar; eighth = chordEnd(bar, eighth)) {
+            const std::array<int, 4> voicing = velocity == 0 ? std::array<int, 4>{} : chordAt(bar, eighth).voicing;
+            release(tickOf(bar, eighth), voicing);
+            for (const int pitch : voicing) {
+                if (velocity != 0 && !held.contains(pitch))
+                    held[pitch] = {tickOf(bar, eighth), velocity};
+            }
+        }
+    }
+    release(songTicks, {});
+}
+
+// A soft pad holds every chord, a little louder where the band is thinner.
+MidiTrack composePad()
+{
+    MidiTrack track = makeInstrumentTrack("Pad", 3, {89, 76, 64, 72, 40});
+    addHeldChords(track, [](int bar) {
+        switch (placeOfBar(bar).section) {
+        case Section::Intro:
+            return 48;
+        case Section::Theme:
+            return 40;
+        case Section::Interlude:
+            return 42;
+        case Section::Reprise:
+            return 48;
+        case Section::Coda:
+            return 46;
+        }
+        return 0;
+    });
+    return track;
+}
+
+// Slow strings join for the theme's return and the first half of the coda.
+MidiTrack composeStrings()
+{
+    MidiTrack track = makeInstrumentTrack("Strings", 4, {49, 80, 80, 72, 0});
+    addHeldChords(track, [](int bar) {
+        const Place place = placeOfBar(bar);
+        if (place.section == Section::Reprise)
+            return 50;
+        return place.section == Section::Coda && place.bar < 4 ? 42 : 0;
+    });
+    return track;
+}
+
+// An upright bass: whole notes where the song is still, root and fifth where it walks. The last
+// bar of every four-bar phrase ends on a note a semitone under the next bar's root, leading into
+// it; the song's last bar so leads back to the first.
+MidiTrack composeBass()
+{
+    MidiTrack track = makeInstrumentTrack("Bass", 5, {32, 104, 58, 24, 0});
+    for (int bar = 0; bar < barCount; ++bar) {
+        const Place place = placeOfBar(bar);
+        bool walking = false;
+        int velocity = 0;
+        switch (place.section) {
+        case Section::Intro:
+            velocity = 62;
+            break;
+        case Section::Theme:
+            walking = true;
+            velocity = 76;
+            break;
+        case Section::Interlude:
+            walking = place.bar >= 8;
+            velocity = 66;
+            break;
+        case Section::Reprise:
+            walking = true;
+            velocity = 82;
+            break;
+        case Section::Coda:
+            walking = place.bar < 4;
+            velocity = 68;
+            break;
+        }
+        const bool split = chordEnd(bar, 0) == eighthsPerBar / 2;
+        const bool leading = place.bar % 4 == 3;
+        const int approachEighth = leading ? 6 : eighthsPerBar; // where the leading note starts
+        const Chord& first = chordAt(bar, 0);
+        if (!walking && !split) {
+            addNote(track, tickOf(bar, 0), gate(approachEighth * ticksPerEighth, 96), first.bassRoot, velocity);
+        } else {
+            const int secondPitch = split ? chordAt(bar, eighthsPerBar / 2).bassRoot : first.bassRoot + 7;
+            addNote(track, tickOf(bar, 0), gate(4 * ticksPerEighth, 92), first.bassRoot, velocity + 4);
+            addNote(track, tickOf(bar, 4), gate((approachEighth - 4) * ticksPerEighth, 88), secondPitch, velocity - 4);
+        }
+        if (leading) {
+            const int next = chordAt((bar + 1) % barCount, 0).bassRoot;
+            addNote(track, tickOf(bar, approachEighth), gate(2 * ticksPerEighth, 88), next - 1, velocity - 2);
+        }
+    }
+    return track;
+}
+
+namespace drum { // the brush kit's keys
+constexpr int kick = 36;
+constexpr int tap = 38;
+constexpr int swirl = 40;
+constexpr int pedalHat = 44;
+constexpr int ride = 51;
+} // namespace drum
+
+struct DrumStroke {
+    int eighth = 0;
+    int pitch = 0;
+    int velocity = 64;
+    int length = 1; // in eighths
+};
+
+// The theme's groove: a soft kick and a swirl on one and three, brush taps and the pedal hi-hat
+// on two and four. The theme's first half plays only the swirls and taps.
+constexpr std::array<DrumStroke, 8> brushGroove = {{
+    {0, drum::kick, 64, 1}, {0, drum::swirl, 58, 2}, {2, drum::tap, 80, 1}, {2, drum::pedalHat, 44, 1},
+    {4, drum::kick, 54, 1}, {4, drum::swirl, 50, 2}, {6, drum::tap, 80, 1}, {6, drum::pedalHat, 44, 1},
 }};
-constexpr std::array<DrumStroke, 9> longFill = {{
-    {8, drum::kick, 90}, {8, drum::snare, 66}, {9, drum::snare, 58}, {10, drum::snare, 72}, {11, drum::snare, 64},
-    {12, drum::highTom, 80}, {13, drum::highMidTom, 76}, {14, drum::lowMidTom, 88}, {15, drum::lowTom, 94},
+// The theme's return adds a soft ride cymbal on every beat.
+constexpr std::array<DrumStroke, 4> ridePattern = {{
+    {0, drum::ride, 46, 2}, {2, drum::ride, 38, 2}, {4, drum::ride, 46, 2}, {6, drum::ride, 38, 2},
 }};
+// The interlude's second half only breathes: swirls and a whisper of ride.
+constexpr std::array<DrumStroke, 3> interludeBrushes = {{
+    {0, drum::swirl, 48, 2}, {0, drum::ride, 38, 2}, {4, drum::swirl, 42, 2},
+}};
+// Three rising taps lead into the next section.
+constexpr std::array<DrumStroke, 3> pickup = {{{5, drum::tap, 52, 1}, {6, drum::tap, 62, 1}, {7, drum::tap, 74, 1}}};
 
 MidiTrack composeDrums()
 {
-    MidiTrack track = makeInstrumentTrack("Drums", 9, {0, 100, 64, 36, 0});
-    const auto strike = [&track](int bar, int sixteenth, int pitch, int velocity) {
-        addNote(track, static_cast<std::uint32_t>(bar * ticksPerBar + sixteenth * ticksPerSixteenth),
-                ticksPerSixteenth / 2, pitch, velocity);
+    constexpr std::uint8_t brushKit = 40;
+    MidiTrack track = makeInstrumentTrack("Brushes", 9, {brushKit, 104, 64, 40, 0});
+    const auto play = [&track](int bar, const DrumStroke& stroke, int softer) {
+        addNote(track, tickOf(bar, stroke.eighth), static_cast<std::uint32_t>(stroke.length * ticksPerEighth / 2),
+                stroke.pitch, stroke.velocity - softer);
     };
     for (int bar = 0; bar < barCount; ++bar) {
-        const Section section = sectionOfBar(bar);
-        const int inSection = bar % barsPerSection;
-        const bool lastBar = inSection == barsPerSection - 1;
-        const bool longFillBar = lastBar && (section == Section::Answer || section == Section::Reprise);
-        const int fillStart = !lastBar ? 16 : longFillBar ? 8 : 12;
-
-        if (inSection == 0)
-            strike(bar, 0, drum::crash, 84);
-        for (int eighth = 0; eighth < eighthsPerBar; ++eighth) {
-            const int sixteenth = 2 * eighth;
-            if (sixteenth >= fillStart)
-                break;
-            if (eighth == 0 || eighth == 3 || eighth == 4)
-                strike(bar, sixteenth, drum::kick, eighth == 0 ? 96 : 84);
-            if (eighth == 2 || eighth == 6) {
-                strike(bar, sixteenth, drum::snare, 86);
-                if (section == Section::Bridge)
-                    strike(bar, sixteenth, drum::clap, 60);
-                if (section == Section::Answer || section == Section::Reprise)
-                    strike(bar, sixteenth, drum::tambourine, 52);
+        const Place place = placeOfBar(bar);
+        const bool lastBar = place.bar == place.bars - 1;
+        switch (place.section) {
+        case Section::Intro:
+            break;
+        case Section::Theme:
+        case Section::Reprise:
+            for (const DrumStroke& stroke : brushGroove) {
+                const bool light = stroke.pitch == drum::swirl || stroke.pitch == drum::tap;
+                const bool sparse = place.section == Section::Theme && place.bar < place.bars / 2;
+                if ((light || !sparse) && !(lastBar && stroke.eighth == 6 && stroke.pitch == drum::tap))
+                    play(bar, stroke, 0);
             }
-            if (eighth == 0 && inSection == 0)
-                continue; // the crash takes the cymbal's place
-            const int cymbalVelocity = eighth % 2 == 0 ? 58 : 44;
-            if (section == Section::Bridge)
-                strike(bar, sixteenth, drum::ride, cymbalVelocity + 4);
-            else if (section == Section::Reprise && eighth == 7 && inSection % 2 == 1)
-                strike(bar, sixteenth, drum::openHat, 54);
-            else
-                strike(bar, sixteenth, drum::closedHat, cymbalVelocity);
+            if (place.section == Section::Reprise) {
+                for (const DrumStroke& stroke : ridePattern)
+                    play(bar, stroke, 0);
+            }
+            break;
+        case Section::Interlude:
+            if (place.bar >= 8) {
+                for (const DrumStroke& stroke : interludeBrushes)
+                    play(bar, stroke, 0);
+            }
+            break;
+        case Section::Coda:
+            if (place.bar < 4) {
+                for (const DrumStroke& stroke : brushGroove)
+                    play(bar, stroke, 10);
+            }
+            break;
         }
-        if (lastBar) {
-            const DrumStroke* begin = longFillBar ? longFill.data() : shortFill.data();
-            const DrumStroke* end = begin + (longFillBar ? longFill.size() : shortFill.size());
-            for (const DrumStroke* stroke = begin; stroke != end; ++stroke)
-                strike(bar, stroke->sixteenth, stroke->pitch, stroke->velocity);
+        if (lastBar && (place.section == Section::Theme || place.section == Section::Interlude)) {
+            for (const DrumStroke& stroke : pickup)
+                play(bar, stroke, 0);
         }
     }
     return track;
@@ -549,9 +755,8 @@ MidiTrack composeDrums()
 
 Bytes composeSong()
 {
-    const std::vector<MidiTrack> tracks = {composeConductor(), composeTune(),  composeKeys(),
-                                           composeStrings(),   composeBass(),  composeBrass(),
-                                           composeDrums()};
+    const std::vector<MidiTrack> tracks = {composeConductor(), composeLead(), composeGuitar(), composeKeys(),
+                                           composePad(),       composeStrings(), composeBass(), composeDrums()};
     Bytes song;
     appendText(song, "MThd");
     appendBigEndian(song, 6, 4);
@@ -573,7 +778,6 @@ constexpr int sineTableSize = 1 << sineTableBits;
 constexpr int phaseFractionBits = 32 - sineTableBits;
 constexpr std::int64_t unitQ30 = std::int64_t{1} << 30;
 constexpr std::int64_t halfPiQ30 = 1'686'629'713; // round(pi / 2 * 2^30)
-constexpr std::int64_t effectPeak = 20'675;       // -4 dBFS of 16-bit full scale
 
 std::int64_t multiplyQ30(std::int64_t a, std::int64_t b)
 {
@@ -670,6 +874,7 @@ struct Strike {
 struct EffectRecipe {
     int lengthMilliseconds = 500;
     int attackMilliseconds = 2;
+    int peak = 16'384; // the loudest sample, of 16-bit full scale (32767)
     std::vector<Partial> partials;
     std::vector<Strike> strikes;
 };
@@ -703,7 +908,7 @@ std::int64_t roundedDivision(std::int64_t numerator, std::int64_t denominator)
                           : -((-numerator + denominator / 2) / denominator);
 }
 
-// Mono 16-bit PCM at 44.1 kHz, faded in and out to exact silence and scaled to effectPeak.
+// Mono 16-bit PCM at 44.1 kHz, faded in and out to exact silence and scaled to the recipe's peak.
 Bytes renderEffect(const EffectRecipe& recipe)
 {
     std::vector<std::int64_t> mix(static_cast<std::size_t>(samplesOf(recipe.lengthMilliseconds)), 0);
@@ -750,27 +955,33 @@ Bytes renderEffect(const EffectRecipe& recipe)
     appendText(wave, "data");
     appendLittleEndian(wave, dataBytes, 4);
     for (const std::int64_t value : mix) {
-        const auto sample = static_cast<std::int16_t>(roundedDivision(value * effectPeak, peak));
+        const auto sample = static_cast<std::int16_t>(roundedDivision(value * recipe.peak, peak));
         appendLittleEndian(wave, static_cast<std::uint16_t>(sample), 2);
     }
     return wave;
 }
 
-// Purchase: a coin-bright leap up a fourth, B5 to E6, harmonic partials with a slow beat (the
+// Each effect is scaled so that, played as the game plays it (the mono file on both speakers),
+// it stands 3 to 4 LU above the song's -20 LUFS: clear over the music without jumping out of it.
+// The pitches belong to the song's key, F major.
+
+// Purchase: a coin-bright leap up a fourth, C6 to F6, harmonic partials with a slow beat (the
 // slightly detuned twin) for shimmer.
 EffectRecipe purchaseRecipe()
 {
     return {600,
             2,
+            16'000,
             {{1000, 1000, 100}, {1004, 450, 100}, {2000, 420, 60}, {2007, 150, 60}, {3000, 220, 40},
              {4000, 110, 30}, {5000, 50, 22}},
-            {{0, 83, 700, 80}, {75, 88, 1000, 230}}};
+            {{0, 84, 700, 80}, {75, 89, 1000, 230}}};
 }
 
-// Sale: a softer fall of a fifth, G5 to C5, mellow and nearly pure, with a gentler attack.
+// Sale: a softer fall of a fifth, G5 to C5, mellow and nearly pure, with a gentler attack; the
+// quietest of the three.
 EffectRecipe saleRecipe()
 {
-    return {550, 7, {{1000, 1000, 100}, {2000, 260, 55}, {3000, 80, 35}, {4000, 25, 25}},
+    return {550, 7, 9'800, {{1000, 1000, 100}, {2000, 260, 55}, {3000, 80, 35}, {4000, 25, 25}},
             {{0, 79, 850, 150}, {140, 72, 1000, 220}}};
 }
 
@@ -779,6 +990,7 @@ EffectRecipe financingRecipe()
 {
     return {750,
             2,
+            12'700,
             {{1000, 1000, 100}, {1003, 400, 100}, {2756, 300, 35}, {5404, 110, 20}, {8933, 45, 12}},
             {{0, 84, 560, 110}, {45, 88, 640, 110}, {90, 91, 720, 120}, {135, 96, 820, 150}, {180, 100, 1000, 260}}};
 }

@@ -12,7 +12,7 @@ zamiroka_packages() {
     local build=(g++ cmake ninja-build pkg-config git
                  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
                  libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic
-                 libgtest-dev libbenchmark-dev)
+                 libgtest-dev libbenchmark-dev libebur128-dev)
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the
     # audio tests skip.
@@ -32,7 +32,7 @@ zamiroka_setup() {
     local set=${1:-game}
     if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
         echo "ザミロカ: this script installs packages on Debian or Ubuntu only." >&2
-        echo "Elsewhere install Qt 6 (Widgets, Multimedia), FluidSynth, GoogleTest and Google Benchmark," >&2
+        echo "Elsewhere install Qt 6 (Widgets, Multimedia), FluidSynth, libebur128, GoogleTest and Google Benchmark," >&2
         echo "then build by hand with the CMake presets (see README.md)." >&2
         return 1
     fi

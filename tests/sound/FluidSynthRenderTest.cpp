@@ -19,8 +19,10 @@ namespace {
 constexpr int Rate = RenderedMusic::Rate;
 constexpr int Block = RenderedMusic::Block;
 constexpr int TimerStep = 64;     // FluidSynth moves its player once per 64 frames
-constexpr double Sounding = 0.005; // RMS of the organ playing
-constexpr double Silent = 0.0005; // RMS once every note has died away
+// At the game's synthesizer gain the organ plays at about 0.1 RMS; a quarter of a second after its
+// notes are released only the room's fading echo is left, near 0.002.
+constexpr double Sounding = 0.03; // RMS of the organ playing
+constexpr double Silent = 0.005;  // RMS once every note has been released
 constexpr int TicksPerSecond = 2 * TestMediaFiles::TicksPerQuarter;
 
 bool SoundFontInstalled()

@@ -1,99 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generated song and effects must be files a player accepts, quiet at their edges, within
-// their lengths and levels, loop-safe, and the same bytes on every run of the generator.
+// their lengths and levels, loop-safe, and the same bytes on every run of the generator; the song
+// a calm, long loop whose tune leaves room, and each effect moving the way its command feels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <numbers>
 #include <random>
 #include <set>
-#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "MediaFileReader.h"
+
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = MediaFileReader::Bytes;
+using Song = MediaFileReader::Song;
+using Wave = MediaFileReader::Wave;
 
 const std::filesystem::path datFolder = ZAMIROKA_DAT_DIR;
 const std::vector<std::string> mediaFileNames = {"music001.mid", "sound001.wav", "sound002.wav", "sound003.wav"};
 
 Bytes readFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot open " + path.string());
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Reads count bytes at offset, refusing to run past the end.
-std::uint32_t readInteger(const Bytes& bytes, std::size_t offset, int count, bool bigEndian)
-{
-    if (offset + static_cast<std::size_t>(count) > bytes.size())
-        throw std::runtime_error("file ends inside a field");
-    std::uint32_t value = 0;
-    for (int index = 0; index < count; ++index) {
-        const int position = bigEndian ? index : count - 1 - index;
-        value = value << 8 | bytes[offset + static_cast<std::size_t>(position)];
-    }
-    return value;
-}
-
-std::string readTag(const Bytes& bytes, std::size_t offset)
-{
-    if (offset + 4 > bytes.size())
-        throw std::runtime_error("file ends inside a chunk tag");
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.begin() + static_cast<std::ptrdiff_t>(offset + 4)};
-}
-
-/* ---- Wave files ---- */
-
-struct Wave {
-    int format = 0;
-    int channels = 0;
-    int sampleRate = 0;
-    int bitsPerSample = 0;
-    std::vector<std::int16_t> samples; // interleaved
-};
-
-Wave parseWave(const Bytes& bytes)
-{
-    if (readTag(bytes, 0) != "RIFF" || readTag(bytes, 8) != "WAVE")
-        throw std::runtime_error("not a RIFF WAVE file");
-    if (readInteger(bytes, 4, 4, false) + 8 != bytes.size())
-        throw std::runtime_error("RIFF size does not match the file");
-    Wave wave;
-    bool haveFormat = false;
-    bool haveData = false;
-    std::size_t offset = 12;
-    while (offset < bytes.size()) {
-        const std::string tag = readTag(bytes, offset);
-        const std::size_t size = readInteger(bytes, offset + 4, 4, false);
-        const std::size_t body = offset + 8;
-        if (body + size > bytes.size())
-            throw std::runtime_error("chunk " + tag + " runs past the end");
-        if (tag == "fmt ") {
-            wave.format = static_cast<int>(readInteger(bytes, body, 2, false));
-            wave.channels = static_cast<int>(readInteger(bytes, body + 2, 2, false));
-            wave.sampleRate = static_cast<int>(readInteger(bytes, body + 4, 4, false));
-            wave.bitsPerSample = static_cast<int>(readInteger(bytes, body + 14, 2, false));
-            haveFormat = true;
-        } else if (tag == "data") {
-            for (std::size_t at = body; at + 1 < body + size; at += 2)
-                wave.samples.push_back(static_cast<std::int16_t>(readInteger(bytes, at, 2, false)));
-            haveData = true;
-        }
-        offset = body + size + size % 2;
-    }
-    if (!haveFormat || !haveData)
-        throw std::runtime_error("missing fmt or data chunk");
-    return wave;
+    return MediaFileReader::ReadBytes(path);
 }
 
 int peakOf(const std::vector<std::int16_t>& samples)
@@ -104,133 +41,11 @@ int peakOf(const std::vector<std::int16_t>& samples)
     return peak;
 }
 
-/* ---- Standard MIDI files ---- */
-
-struct Song {
-    int format = -1;
-    int trackCount = 0;
-    std::set<int> noteChannels; // 0-based: 9 is percussion
-    int unpairedNotes = 0;      // note-ons never released plus note-offs of no sounding note
-    std::uint32_t firstNoteTick = UINT32_MAX;
-    std::uint32_t endTick = 0;  // the latest end-of-track
-    std::uint32_t ticksPerBar = 0;
-    double seconds = 0;
-};
-
-std::uint32_t readVariableLength(const Bytes& bytes, std::size_t& offset, std::size_t end)
-{
-    std::uint32_t value = 0;
-    for (int count = 0; count < 4; ++count) {
-        if (offset >= end)
-            throw std::runtime_error("track ends inside a number");
-        const std::uint8_t byte = bytes[offset++];
-        value = value << 7 | (byte & 0x7Fu);
-        if ((byte & 0x80u) == 0)
-            return value;
-    }
-    throw std::runtime_error("number longer than four bytes");
-}
-
-// Walks every chunk and event; throws unless each track ends exactly with its end-of-track event.
-Song parseSong(const Bytes& bytes)
-{
-    if (readTag(bytes, 0) != "MThd" || readInteger(bytes, 4, 4, true) != 6)
-        throw std::runtime_error("no MIDI header");
-    Song song;
-    song.format = static_cast<int>(readInteger(bytes, 8, 2, true));
-    song.trackCount = static_cast<int>(readInteger(bytes, 10, 2, true));
-    const std::uint32_t division = readInteger(bytes, 12, 2, true);
-    if (division == 0 || (division & 0x8000u) != 0)
-        throw std::runtime_error("division is not in ticks per quarter note");
-
-    std::map<std::uint32_t, std::uint32_t> tempoAt = {{0, 500'000}}; // microseconds per quarter
-    std::map<std::pair<int, int>, int> sounding;                       // (channel, pitch) -> count
-    std::size_t offset = 14;
-    for (int track = 0; track < song.trackCount; ++track) {
-        if (readTag(bytes, offset) != "MTrk")
-            throw std::runtime_error("missing track chunk");
-        const std::size_t end = offset + 8 + readInteger(bytes, offset + 4, 4, true);
-        if (end > bytes.size())
-            throw std::runtime_error("track runs past the end of the file");
-        offset += 8;
-        std::uint32_t tick = 0;
-        std::uint8_t status = 0;
-        bool ended = false;
-        while (offset < end) {
-            if (ended)
-                throw std::runtime_error("events after end of track");
-            tick += readVariableLength(bytes, offset, end);
-            if (offset >= end)
-                throw std::runtime_error("track ends before an event");
-            if ((bytes[offset] & 0x80u) != 0)
-                status = bytes[offset++];
-            else if (status == 0 || status >= 0xF0)
-                throw std::runtime_error("running status without a status");
-            if (status == 0xFF) {
-                if (offset >= end)
-                    throw std::runtime_error("meta event without a type");
-                const std::uint8_t type = bytes[offset++];
-                const std::uint32_t length = readVariableLength(bytes, offset, end);
-                if (offset + length > end)
-                    throw std::runtime_error("meta event runs past its track");
-                if (type == 0x51 && length == 3)
-                    tempoAt[tick] = readInteger(bytes, offset, 3, true);
-                if (type == 0x58 && length == 4)
-                    song.ticksPerBar = division * 4 * bytes[offset] >> bytes[offset + 1];
-                if (type == 0x2F) {
-                    ended = true;
-                    song.endTick = std::max(song.endTick, tick);
-                }
-                offset += length;
-                status = 0;
-                continue;
-            }
-            if (status == 0xF0 || status == 0xF7) {
-                offset += readVariableLength(bytes, offset, end);
-                status = 0;
-                continue;
-            }
-            const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-            if (offset + static_cast<std::size_t>(dataBytes) > end)
-                throw std::runtime_error("channel event runs past its track");
-            const int kind = status & 0xF0;
-            const int channel = status & 0x0F;
-            const int pitch = bytes[offset];
-            const int velocity = dataBytes == 2 ? bytes[offset + 1] : 0;
-            offset += static_cast<std::size_t>(dataBytes);
-            if (kind == 0x90 && velocity > 0) {
-                song.noteChannels.insert(channel);
-                song.firstNoteTick = std::min(song.firstNoteTick, tick);
-                ++sounding[{channel, pitch}];
-            } else if (kind == 0x80 || kind == 0x90) {
-                if (sounding[{channel, pitch}] == 0)
-                    ++song.unpairedNotes;
-                else
-                    --sounding[{channel, pitch}];
-            }
-        }
-        if (!ended || offset != end)
-            throw std::runtime_error("track does not end with end-of-track at its stated length");
-    }
-    if (offset != bytes.size())
-        throw std::runtime_error("bytes after the last track");
-    for (const auto& [note, count] : sounding)
-        song.unpairedNotes += count;
-
-    // Sum each tempo's stretch up to the end of the song.
-    for (auto change = tempoAt.begin(); change != tempoAt.end() && change->first < song.endTick; ++change) {
-        const auto next = std::next(change);
-        const std::uint32_t until = next == tempoAt.end() ? song.endTick : std::min(next->first, song.endTick);
-        song.seconds += static_cast<double>(until - change->first) * change->second / division / 1e6;
-    }
-    return song;
-}
-
 /* ---- Effects ---- */
 
 class EffectFile : public testing::TestWithParam<std::string> {
 protected:
-    Wave wave = parseWave(readFile(datFolder / GetParam()));
+    Wave wave = MediaFileReader::ReadWave(datFolder / GetParam());
 };
 
 TEST_P(EffectFile, isSixteenBitPcmAt44100Hertz)
@@ -282,11 +97,56 @@ TEST(EffectFiles, soundDifferentForEachCommand)
     EXPECT_NE(purchase, financing);
 }
 
+// The strongest frequency (200 Hz to 5 kHz, in 5 Hz steps) of the first channel over a window.
+double mainFrequency(const Wave& wave, double fromSecond, double seconds)
+{
+    const auto first = static_cast<std::size_t>(fromSecond * wave.sampleRate);
+    const auto count = static_cast<std::size_t>(seconds * wave.sampleRate);
+    const auto channels = static_cast<std::size_t>(wave.channels);
+    double strongest = 0;
+    double frequency = 0;
+    for (double hertz = 200; hertz <= 5000; hertz += 5) {
+        double real = 0;
+        double imaginary = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(index) / static_cast<double>(count));
+            const double sample = hann * wave.samples.at((first + index) * channels);
+            const double angle = 2 * std::numbers::pi * hertz * static_cast<double>(index) / wave.sampleRate;
+            real += sample * std::cos(angle);
+            imaginary += sample * std::sin(angle);
+        }
+        if (real * real + imaginary * imaginary > strongest) {
+            strongest = real * real + imaginary * imaginary;
+            frequency = hertz;
+        }
+    }
+    return frequency;
+}
+
+// A purchase chimes upwards, a sale falls away, financing sparkles upwards: heard from the main
+// pitch at the strike and once the sound has settled.
+TEST(EffectFiles, purchaseAndFinancingRiseWhileSaleFalls)
+{
+    const struct {
+        const char* file;
+        bool rises;
+    } effects[] = {{"sound001.wav", true}, {"sound002.wav", false}, {"sound003.wav", true}};
+    for (const auto& effect : effects) {
+        const Wave wave = MediaFileReader::ReadWave(datFolder / effect.file);
+        const double early = mainFrequency(wave, 0.005, 0.04);
+        const double late = mainFrequency(wave, 0.30, 0.04);
+        if (effect.rises)
+            EXPECT_GT(late, early * 1.2) << effect.file << ": " << early << " Hz, then " << late << " Hz";
+        else
+            EXPECT_LT(late, early / 1.2) << effect.file << ": " << early << " Hz, then " << late << " Hz";
+    }
+}
+
 /* ---- The song ---- */
 
 class SongFile : public testing::Test {
 protected:
-    Song song = parseSong(readFile(datFolder / "music001.mid"));
+    Song song = MediaFileReader::ReadSong(datFolder / "music001.mid");
 };
 
 TEST_F(SongFile, isAStandardMidiFileOfFormatZeroOrOne)
@@ -305,10 +165,16 @@ TEST_F(SongFile, releasesEveryNoteItStrikes)
     EXPECT_EQ(song.unpairedNotes, 0);
 }
 
-TEST_F(SongFile, lastsBetweenThirtyAndNinetySeconds)
+// A player leaves the song on for an hour: a loop long enough not to tire, at a calm pace.
+TEST_F(SongFile, loopsEveryTwoToFiveMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
 {
-    EXPECT_GE(song.seconds, 30.0);
-    EXPECT_LE(song.seconds, 90.0);
+    EXPECT_GE(song.Seconds(), 120.0);
+    EXPECT_LE(song.Seconds(), 300.0);
+    for (const auto& [tick, microsecondsPerBeat] : song.tempoAt) {
+        const double beatsPerMinute = 60e6 / microsecondsPerBeat;
+        EXPECT_GE(beatsPerMinute, 90.0) << "from tick " << tick;
+        EXPECT_LE(beatsPerMinute, 108.0) << "from tick " << tick;
+    }
 }
 
 // The game restarts the song when it ends, so any lead-in or ragged last bar breaks the beat.
@@ -317,6 +183,73 @@ TEST_F(SongFile, startsAtOnceAndEndsOnABarLineSoItLoopsInTime)
     EXPECT_EQ(song.firstNoteTick, 0u);
     ASSERT_GT(song.ticksPerBar, 0u);
     EXPECT_EQ(song.endTick % song.ticksPerBar, 0u);
+}
+
+// The song's sections, as its markers name them, each running to the next or to the end.
+struct Section {
+    std::string name;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+};
+
+std::vector<Section> sectionsOf(const Song& song)
+{
+    std::vector<Section> sections;
+    for (const MediaFileReader::Marker& marker : song.markers) {
+        if (!sections.empty())
+            sections.back().end = marker.tick;
+        sections.push_back({marker.name, marker.tick, song.endTick});
+    }
+    return sections;
+}
+
+// Sections that differ in their notes (counted from each section's start), not only in their names.
+TEST_F(SongFile, hasAtLeastThreeSectionsThatDifferInTheirNotes)
+{
+    const std::vector<Section> sections = sectionsOf(song);
+    ASSERT_GE(sections.size(), 3u);
+    EXPECT_EQ(sections.front().start, 0u);
+    std::set<std::vector<std::tuple<int, int, std::uint32_t, std::uint32_t>>> contents;
+    for (const Section& section : sections) {
+        EXPECT_EQ(section.start % song.ticksPerBar, 0u) << section.name << " starts inside a bar";
+        std::vector<std::tuple<int, int, std::uint32_t, std::uint32_t>> notes;
+        for (const MediaFileReader::Note& note : song.notes) {
+            if (note.start >= section.start && note.start < section.end)
+                notes.emplace_back(note.channel, note.pitch, note.start - section.start, note.end - note.start);
+        }
+        std::sort(notes.begin(), notes.end());
+        EXPECT_FALSE(notes.empty()) << section.name;
+        contents.insert(notes);
+    }
+    EXPECT_GE(contents.size(), 3u);
+}
+
+// The tune leaves room: over at least a quarter of the loop the lead is silent in rests of a beat
+// or longer (the breath between two legato notes does not count).
+TEST_F(SongFile, leadRestsAtLeastAQuarterOfTheTime)
+{
+    const auto lead = std::find(song.trackNames.begin(), song.trackNames.end(), "Lead");
+    ASSERT_NE(lead, song.trackNames.end()) << "no track named Lead";
+    const auto leadTrack = static_cast<std::size_t>(lead - song.trackNames.begin());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sounding;
+    for (const MediaFileReader::Note& note : song.notes) {
+        if (note.track == leadTrack)
+            sounding.emplace_back(note.start, note.end);
+    }
+    ASSERT_FALSE(sounding.empty());
+    std::sort(sounding.begin(), sounding.end());
+    std::uint32_t silent = 0;
+    std::uint32_t heardUntil = 0;
+    const auto countRest = [&](std::uint32_t until) {
+        if (until > heardUntil && until - heardUntil >= song.division)
+            silent += until - heardUntil;
+    };
+    for (const auto& [start, end] : sounding) {
+        countRest(start);
+        heardUntil = std::max(heardUntil, end);
+    }
+    countRest(song.endTick);
+    EXPECT_GE(static_cast<double>(silent) / song.endTick, 0.25);
 }
 
 /* ---- The generator ---- */
