@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets up, builds and runs every test: the whole project, then the model under the sanitizers.
+# Sets up, builds and runs every test: the whole project, then all of it again under the sanitizers.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/setup.sh"
@@ -16,6 +16,6 @@ if [[ -x "$here/with-test-audio.sh" ]]; then
 fi
 "${audio[@]}" ctest --preset default
 
-echo "== Building and testing the model under AddressSanitizer and UBSan (preset sanitize)"
+echo "== Building and testing the game under AddressSanitizer and UBSan (preset sanitize)"
 zamiroka_build sanitize
-ctest --preset sanitize
+"${audio[@]}" ctest --preset sanitize
