@@ -4,10 +4,8 @@
 
 #include "StartupProbe.h"
 
-QObject* StartupProbePlugin::create(const QString& key, const QString& specification)
+QObject* StartupProbePlugin::create(const QString&, const QString&)
 {
-    Q_UNUSED(key)
-    Q_UNUSED(specification)
     // Qt keeps the object and deletes it with the application.
     return new StartupProbe();
 }

@@ -9,5 +9,6 @@ class StartupProbePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "StartupProbe.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override;
+    // The probe takes no settings: both arguments (the plugin's key and what follows it) are unused.
+    QObject* create(const QString&, const QString&) override;
 };
