@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package that tools/package.sh built: its file list and dependencies, lintian,
 # the AppStream metadata, the desktop entry and the manual pages, and the game itself started
-# from the unpacked package, from a copy moved to another prefix, and alone without its data.
+# from the unpacked package, from a copy moved to another prefix, from a copied folder with its
+# data beside it, and alone without its data.
 # Usage: tools/check-package.sh PACKAGE.deb
 # The game is played by the startup probe (tests/package), a Qt plugin of the default build that
 # prints every window the game opens; nothing is installed on the system.
@@ -143,6 +144,12 @@ else
     mkdir -p "$(dirname "$moved")"
     mv "$unpacked/usr" "$moved"
     check_finds_everything "$moved/games/zamiroka" "the package moved to another prefix"
+
+    # A copied folder with dat/ and the help beside the program plays as the build folder does.
+    copied="$scratch/copied"
+    mkdir -p "$copied"
+    cp -r "$moved/games/zamiroka" "$moved/share/zamiroka/dat" "$moved/share/zamiroka/zamiroka.html" "$copied/"
+    check_finds_everything "$copied/zamiroka" "a copied folder with dat/ and the help beside the program"
 
     # Alone, the game names both folders it searched and each missing file: this also shows
     # that the probe sees the message boxes the checks above rely on not seeing.
