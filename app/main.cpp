@@ -35,6 +35,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("zamiroka"));
+    // Lets the desktop match the window to its menu entry (the entry's name is the AppStream id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zamiroka"));
     InstallGameAppearance(application);
 
     // The devices outlive the board, and the board outlives the window.

@@ -7,13 +7,13 @@
 #include <mutex>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <fluidsynth.h>
 
+#include "DataLocation.h"
 #include "MidiSong.h"
 #include "QueuedNotify.h"
 
@@ -113,7 +113,7 @@ FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
 std::vector<std::string> FluidSynthMidiPlayer::SoundFontCandidates()
 {
     std::vector<std::string> candidates;
-    const QDir dataDir(QCoreApplication::applicationDirPath() + QStringLiteral("/dat"));
+    const QDir dataDir(DataLocation::ForThisProgram().DataDir());
     for (const QString& name : dataDir.entryList({QStringLiteral("*.sf2")}, QDir::Files, QDir::Name))
         candidates.push_back(dataDir.filePath(name).toStdString());
     candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");

@@ -32,7 +32,7 @@ public:
         Output output = Output::AudioDevice, QObject* parent = nullptr);
     ~FluidSynthMidiPlayer() override;
 
-    // Any .sf2 file in the "dat" folder beside the executable (for systems without a shared
+    // Any .sf2 file in the game's "dat" folder (for systems without a shared
     // one), then Debian's TimGM6mb and the distribution's default General MIDI font.
     static std::vector<std::string> SoundFontCandidates();
 

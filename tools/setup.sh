@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
-# Usage: tools/setup.sh [game|test]   (sourced by play.sh and test.sh, or run alone)
+# Usage: tools/setup.sh [game|test|package]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
 zamiroka_installed() {
@@ -21,10 +21,14 @@ zamiroka_packages() {
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi
+    # Building the Debian package (debian/control's Build-Depends) and checking it.
+    local package=(debhelper dpkg-dev pkgconf libsdl2-dev libasound2-dev
+                   lintian appstream desktop-file-utils man-db)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
         test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
-        *) echo "setup.sh: unknown package set '$1' (game or test)" >&2; return 2 ;;
+        package) printf '%s\n' "${build[@]}" "${package[@]}" ;;
+        *) echo "setup.sh: unknown package set '$1' (game, test or package)" >&2; return 2 ;;
     esac
 }
 

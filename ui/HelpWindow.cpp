@@ -539,19 +539,3 @@ void HelpWindow::scrollToTop(int position)
     const QRectF block = document->documentLayout()->blockBoundingRect(document->findBlock(position));
     m_browser->verticalScrollBar()->setValue(qRound(block.top()));
 }
-
-// ---- Paths ------------------------------------------------------------------------------------
-
-QString HelpWindow::HelpFilePathFor(const QString& executablePath)
-{
-    if (executablePath.isEmpty())
-        return QString();
-    // Only a dot in the file name itself starts an extension, not one in a folder name, and a
-    // leading dot names a hidden file rather than an extension. Both separators count, so a
-    // Windows path gives the same answer on every system.
-    const qsizetype nameStart =
-        std::max(executablePath.lastIndexOf(QLatin1Char('/')), executablePath.lastIndexOf(QLatin1Char('\\'))) + 1;
-    const qsizetype dot = executablePath.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > nameStart ? executablePath.left(dot) : executablePath;
-    return stem + QStringLiteral(".html");
-}

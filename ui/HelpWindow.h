@@ -35,9 +35,6 @@ public:
     bool LoadDocument(const QString& path, QString* errorText);
     // Shows and raises the window on its contents tab, the help's topic finder.
     void ShowTopicFinder();
-    // The help document that goes with an executable: its full path with ".html" in place of its
-    // extension, or appended when it has none (/x/zamiroka and C:/x/zamiroka.exe give zamiroka.html).
-    static QString HelpFilePathFor(const QString& executablePath);
 
 private:
     // A heading and the text up to the next heading, as positions in the browser's document.

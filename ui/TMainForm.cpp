@@ -25,6 +25,7 @@
 #include <exception>
 
 #include "ClockPause.h"
+#include "DataLocation.h"
 #include "DialogService.h"
 #include "HelpWindow.h"
 #include "HintTexts.h"
@@ -370,9 +371,12 @@ void TMainForm::FormCreate()
     // The application's own title is the window's: Qt's display name is left unset, because
     // it would be appended to every dialog's caption ("確認 — ザミロカ").
 
-    const QString executable = QCoreApplication::applicationFilePath();
-    HelpFile = HelpWindow::HelpFilePathFor(executable);
-    DataDir = QCoreApplication::applicationDirPath() + QStringLiteral("/dat/");
+    // The song, effects and help lie beside the program or in its installed data folder.
+    const DataLocation location = DataLocation::ForThisProgram();
+    HelpFile = location.HelpFile();
+    DataDir = location.DataDir();
+    if (!location.Found())
+        reportError(location.MissingText());
     m_sound.MusicFile = (DataDir + QString::fromLatin1(MusicFileName)).toStdString();
 
     // A song that will not start is reported and start-up goes on: the window always opens on

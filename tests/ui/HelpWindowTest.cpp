@@ -76,8 +76,6 @@ private slots:
     void reopeningStartsAfreshAtTheTopicFinder();
     void aMissingOrEmptyFileIsRefusedWithAMessageNamingIt_data();
     void aMissingOrEmptyFileIsRefusedWithAMessageNamingIt();
-    void helpFilePathReplacesTheExtensionOfTheExecutable_data();
-    void helpFilePathReplacesTheExtensionOfTheExecutable();
 
 private:
     template <typename T> T* control(const char* name) const
@@ -358,27 +356,6 @@ void HelpWindowTest::aMissingOrEmptyFileIsRefusedWithAMessageNamingIt()
 
     QVERIFY2(error.contains("ヘルプファイル「" + QDir::toNativeSeparators(path) + "」を開けません。"), qPrintable(error));
     QCOMPARE(control<QTreeWidget>("HelpContents")->topLevelItemCount(), chapters); // the old help stays
-}
-
-void HelpWindowTest::helpFilePathReplacesTheExtensionOfTheExecutable_data()
-{
-    QTest::addColumn<QString>("executable");
-    QTest::addColumn<QString>("help");
-    QTest::newRow("no extension") << "/x/zamiroka" << "/x/zamiroka.html";
-    QTest::newRow("Windows extension") << "C:/x/zamiroka.exe" << "C:/x/zamiroka.html";
-    QTest::newRow("backslashes") << "C:\\Games\\zamiroka.exe" << "C:\\Games\\zamiroka.html";
-    QTest::newRow("dot in a folder name") << "/opt/game.v2/zamiroka" << "/opt/game.v2/zamiroka.html";
-    QTest::newRow("dot in a Windows folder name") << "C:\\v1.0\\zamiroka" << "C:\\v1.0\\zamiroka.html";
-    QTest::newRow("only the last extension") << "/x/zamiroka.v1.exe" << "/x/zamiroka.v1.html";
-    QTest::newRow("hidden file") << "/x/.zamiroka" << "/x/.zamiroka.html";
-    QTest::newRow("Japanese folder") << "/home/ゲーム/zamiroka" << "/home/ゲーム/zamiroka.html";
-}
-
-void HelpWindowTest::helpFilePathReplacesTheExtensionOfTheExecutable()
-{
-    QFETCH(QString, executable);
-    QFETCH(QString, help);
-    QCOMPARE(HelpWindow::HelpFilePathFor(executable), help);
 }
 
 QTEST_MAIN(HelpWindowTest)
