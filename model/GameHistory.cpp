@@ -38,7 +38,6 @@ void GameHistory::RecordMonth(const TGameState& state)
     if (m_months.size() >= MaxMonths)
         return;
     Copy(state, m_months.emplace_back());
-    ++m_revision;
 }
 
 void GameHistory::RecordCommand(const TGameState& state, MonthRecord::Mark mark, const std::vector<int>& affected)
@@ -50,5 +49,4 @@ void GameHistory::RecordCommand(const TGameState& state, MonthRecord::Mark mark,
     for (int i : affected)
         if (i >= 0 && i < CompanyCount)
             month.Companies[i].Marks |= mark;
-    ++m_revision;
 }

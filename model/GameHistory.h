@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -31,10 +30,7 @@ public:
     std::span<const MonthRecord> Months() const { return m_months; }
     std::size_t size() const { return m_months.size(); }
     bool empty() const { return m_months.empty(); }
-    // Grows by one with every change, so a view can tell whether what it drew is still current.
-    std::uint64_t Revision() const { return m_revision; }
 
 private:
     std::vector<MonthRecord> m_months; // capacity MaxMonths from construction on
-    std::uint64_t m_revision = 0;
 };

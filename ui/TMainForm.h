@@ -10,10 +10,12 @@
 #include <array>
 
 #include "Game.h"
+#include "GameHistory.h"
 #include "GameTimer.h"
 
 class DialogService;
 class HelpWindow;
+class HistoryChartWindow;
 class HorizontalUpDown;
 class QAction;
 class QGroupBox;
@@ -33,6 +35,8 @@ public:
     ~TMainForm() override;
 
     Game& game() { return m_game; }
+    // The months of the current game, as the history chart shows them.
+    const GameHistory& history() const { return m_history; }
     GameTimer Timer1;
 
     QString DataDir;  // the executable's folder and "dat/"
@@ -59,6 +63,7 @@ public:
     void SoundCmdExecute();
     void MusicCmdExecute();
     void VolumeCmdExecute();
+    void HistoryCmdExecute();
 
     // ---- Hints ----
     void UpDown1Click();
@@ -89,6 +94,7 @@ private:
     void startMusicReported();
     void reportError(const QString& text);
     QString money(double yen) const;
+    void historyChanged();
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.
     template <class Handler> void guarded(Handler&& handler);
@@ -108,4 +114,6 @@ private:
     std::array<QLabel*, 5> m_statusPanels{};
     std::array<QAction*, 5> m_speedActions{};
     QPointer<HelpWindow> m_helpWindow;
+    GameHistory m_history;                     // fed from every outcome the window handles
+    QPointer<HistoryChartWindow> m_historyChart; // made on first use
 };

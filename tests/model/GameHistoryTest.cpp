@@ -39,10 +39,8 @@ TEST(GameHistory, AWholeGameFitsTheRecordsReservedUpFrontAndNoMore)
     EXPECT_EQ(history.Months().back().Month, std::chrono::year{2101} / std::chrono::January);
     ExpectRecords(history.Months().back(), game.State);
 
-    const auto revision = history.Revision();
     history.RecordMonth(game.State); // a caller that goes on past the year 2101 adds nothing
     EXPECT_EQ(history.size(), GameHistory::MaxMonths);
-    EXPECT_EQ(history.Revision(), revision);
 
     // A new game forgets the last one and keeps the storage.
     Game next = NewFixedGame();
@@ -51,7 +49,6 @@ TEST(GameHistory, AWholeGameFitsTheRecordsReservedUpFrontAndNoMore)
     EXPECT_EQ(history.Months().data(), storage);
     ExpectRecords(history.Months().front(), next.State);
     EXPECT_EQ(history.Months().front().Companies[0].Marks, 0);
-    EXPECT_GT(history.Revision(), revision);
 }
 
 TEST(GameHistory, ACommandBringsTheCurrentMonthUpToDateAndMarksTheCompaniesItChanged)
