@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSize>
 #include <QTest>
 
 #include <memory>
@@ -134,6 +135,9 @@ const std::vector<PlayedMonth>& WholeGame()
 
 QString Money(double yen) { return QLocale::system().toCurrencyString(yen); }
 
+// The chart's own size on a screen large enough for it.
+constexpr QSize ChartSize(820, 500);
+
 // One month more on a chart already showing months - 1 of them, drawn at once: what each tick
 // at 最速 costs with the chart open. Argument: the months shown after the step; the second
 // argument 1 puts the pointer over the chart, so its readout is drawn as well.
@@ -143,6 +147,7 @@ void BM_AddMonthAndRepaint(benchmark::State& state)
     const auto& game = WholeGame();
     GameHistory history;
     HistoryChartWindow window(history, Money);
+    window.resize(ChartSize); // the same size at every scale, whatever the screen
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     HistoryChartView* view = window.View();
@@ -162,6 +167,7 @@ void BM_AddMonthAndRepaint(benchmark::State& state)
         view->repaint();
     }
     state.counters["records"] = static_cast<double>(history.size());
+    state.counters["device_pixels"] = view->width() * view->height() * view->devicePixelRatio() * view->devicePixelRatio();
 }
 BENCHMARK(BM_AddMonthAndRepaint)
     ->Args({12, 0})
@@ -179,6 +185,7 @@ void BM_PointerMove(benchmark::State& state)
     for (std::size_t m = 0; m < game.size(); ++m)
         Replay(history, game[m], m == 0);
     HistoryChartWindow window(history, Money);
+    window.resize(ChartSize);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     HistoryChartView* view = window.View();
@@ -201,6 +208,7 @@ void BM_OpenChart(benchmark::State& state)
         Replay(history, game[m], m == 0);
     for (auto _ : state) {
         auto window = std::make_unique<HistoryChartWindow>(history, Money);
+        window->resize(ChartSize);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
         window->View()->repaint();

@@ -12,7 +12,37 @@ namespace {
 
 constexpr double Empty = std::numeric_limits<double>::infinity();
 
+// `source` over `target`, both premultiplied 32-bit pixels, with `alpha` from 0 (none) to 256
+// (all): two 8-bit channels at a time.
+std::uint32_t Blend(std::uint32_t source, std::uint32_t target, std::uint32_t alpha)
+{
+    const std::uint32_t rest = 256 - alpha;
+    const std::uint32_t redBlue = (((source & 0x00FF00FFu) * alpha + (target & 0x00FF00FFu) * rest) >> 8) & 0x00FF00FFu;
+    const std::uint32_t alphaGreen =
+        ((((source >> 8) & 0x00FF00FFu) * alpha + ((target >> 8) & 0x00FF00FFu) * rest) >> 8) & 0x00FF00FFu;
+    return redBlue | (alphaGreen << 8);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) void ZeroUpperHalves()
+{
+    __builtin_ia32_vzeroupper();
+}
+const bool HasWideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+#endif
+
 } // namespace
+
+void ChartLinePainter::ClearWideVectorState()
+{
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    if (HasWideVectors)
+        ZeroUpperHalves();
+#endif
+}
 
 ChartLinePainter::ChartLinePainter(QImage& image, const QRectF& clip)
     : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_ratio(image.devicePixelRatio())
@@ -28,6 +58,7 @@ void ChartLinePainter::Draw(std::span<const QPointF> points, std::span<const std
 {
     if (points.empty() || m_right <= m_left)
         return;
+    ClearWideVectorState();
     const int columns = m_right - m_left;
     m_low.assign(static_cast<std::size_t>(columns), Empty);
     m_high.assign(static_cast<std::size_t>(columns), -Empty);
@@ -80,31 +111,21 @@ void ChartLinePainter::Draw(std::span<const QPointF> points, std::span<const std
 
 void ChartLinePainter::blendColumn(int column, double top, double bottom, QRgb colour)
 {
-    // The colour's channels at full strength; its own alpha joins the coverage.
-    const std::uint32_t source = colour | 0xFF000000u;
     top = std::max(top, m_top);
     bottom = std::min(bottom, m_bottom);
     if (bottom <= top)
         return;
-    const int first = static_cast<int>(std::floor(top));
+    // The colour's channels at full strength (premultiplied with an alpha of 255); its own
+    // alpha joins the coverage.
+    const std::uint32_t source = colour | 0xFF000000u;
+    const double strength = qAlpha(colour) * (256.0 / 255.0);
+    const int first = static_cast<int>(top);
     const int last = static_cast<int>(std::ceil(bottom)) - 1;
     for (int row = first; row <= last; ++row) {
         // The share of the pixel the span covers: whole inside, a part at either end.
         const double cover = std::min<double>(row + 1, bottom) - std::max<double>(row, top);
+        const auto alpha = static_cast<std::uint32_t>(cover * strength + 0.5);
         auto* pixel = reinterpret_cast<std::uint32_t*>(m_bits + row * m_stride) + column;
-        const auto alpha = static_cast<std::uint32_t>(std::lround(std::clamp(cover, 0.0, 1.0) * qAlpha(colour)));
-        if (alpha >= 255) {
-            *pixel = source;
-            continue;
-        }
-        // Source over destination, each 8-bit channel on its own (premultiplied, like the image).
-        const std::uint32_t rest = 255 - alpha;
-        std::uint32_t mixed = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const std::uint32_t from = (source >> shift) & 0xFF;
-            const std::uint32_t onto = (*pixel >> shift) & 0xFF;
-            mixed |= ((from * alpha + onto * rest + 127) / 255) << shift;
-        }
-        *pixel = mixed;
+        *pixel = alpha >= 256 ? source : Blend(source, *pixel, alpha);
     }
 }

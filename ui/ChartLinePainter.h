@@ -25,6 +25,12 @@ public:
     // device pixels (honouring its device pixel ratio), within `clip` given in logical pixels.
     ChartLinePainter(QImage& image, const QRectF& clip);
 
+    // Call before long runs of arithmetic that follow drawing with QPainter. Qt's raster drawing
+    // leaves the upper halves of the processor's wide vector registers marked in use on some
+    // x86 processors, and until they are cleared every ordinary floating-point instruction runs
+    // many times slower (measured here: 20 times, on the chart's points). Does nothing elsewhere.
+    static void ClearWideVectorState();
+
     // The line through `points` (logical pixels, left to right), `width` logical pixels wide.
     // When `drawn` is not empty, only the stretches i..i+1 with drawn[i] set are drawn; a single
     // point is drawn as a dot.

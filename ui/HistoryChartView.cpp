@@ -106,7 +106,7 @@ void HistoryChartView::SetSeriesVisible(int series, bool visible)
 void HistoryChartView::invalidate()
 {
     m_frame.reset();
-    m_cache = QImage();
+    m_stale = true;
     update();
 }
 
@@ -119,8 +119,10 @@ void HistoryChartView::resizeEvent(QResizeEvent* event)
 void HistoryChartView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_labels.clear();
         invalidate();
+    }
 }
 
 void HistoryChartView::mouseMoveEvent(QMouseEvent* event)
@@ -169,12 +171,14 @@ HistoryChartView::Frame HistoryChartView::buildFrame() const
     const double top = line + 6;
     const double gap = line + 14;
     const double bottom = line + 8;
-    const double right = std::ceil(metrics.horizontalAdvance(QStringLiteral("2000年")) / 2) + 8; // room for the last year
+    const double yearWidth = label(QStringLiteral("2000年")).size().width();
+    const double right = std::ceil(yearWidth / 2) + 8; // room for the last year's label
     const double panes = std::max(40.0, height() - top - gap - bottom);
     const double valueHeight = std::round(panes * 0.6);
     const double moneyHeight = panes - valueHeight;
     const auto labelsFitting = [&](double paneHeight) { return std::max(2, static_cast<int>(paneHeight / (line * 1.6))); };
 
+    ChartLinePainter::ClearWideVectorState();
     double smallestValue = std::numeric_limits<double>::infinity();
     double largestValue = 0;
     double smallestMoney = 0;
@@ -205,11 +209,11 @@ HistoryChartView::Frame HistoryChartView::buildFrame() const
     if (frame.hasMoney)
         frame.money = FitLinearScale(smallestMoney, largestMoney, labelsFitting(moneyHeight));
 
-    double labelWidth = metrics.horizontalAdvance(QStringLiteral("1000万"));
+    double labelWidth = label(QStringLiteral("1000万")).size().width();
     for (const AxisTick& tick : frame.values.Ticks)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tick.Label));
+        labelWidth = std::max(labelWidth, label(tick.Label).size().width());
     for (const AxisTick& tick : frame.money.Ticks)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(tick.Label));
+        labelWidth = std::max(labelWidth, label(tick.Label).size().width());
     const double left = std::ceil(labelWidth) + 12;
     const double plotWidth = std::max(40.0, width() - left - right);
 
@@ -219,7 +223,7 @@ HistoryChartView::Frame HistoryChartView::buildFrame() const
     const std::chrono::year_month first = months.empty() ? std::chrono::year{2001} / std::chrono::January
                                                          : months.front().Month;
     frame.years = YearTicks(first, frame.lastIndex, plotWidth / frame.lastIndex,
-                            metrics.horizontalAdvance(QStringLiteral("2000年")) + line);
+                            yearWidth + line);
     return frame;
 }
 
@@ -252,7 +256,7 @@ QPoint HistoryChartView::PointOfMonth(int index) const
 
 void HistoryChartView::paintEvent(QPaintEvent*)
 {
-    if (m_cache.isNull() || m_cache.devicePixelRatio() != devicePixelRatioF())
+    if (m_stale || m_cache.devicePixelRatio() != devicePixelRatioF())
         renderCache();
     QPainter painter(this);
     painter.drawImage(0, 0, m_cache);
@@ -263,9 +267,15 @@ void HistoryChartView::paintEvent(QPaintEvent*)
 void HistoryChartView::renderCache()
 {
     const qreal ratio = devicePixelRatioF();
-    m_cache = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    m_cache.setDevicePixelRatio(ratio);
+    const QSize pixels = size() * ratio;
+    // Opaque, so showing it is a plain copy; and kept from month to month, so a month costs no
+    // fresh memory.
+    if (m_cache.size() != pixels || m_cache.devicePixelRatio() != ratio) {
+        m_cache = QImage(pixels, QImage::Format_RGB32);
+        m_cache.setDevicePixelRatio(ratio);
+    }
     m_cache.fill(Background);
+    m_stale = false;
     const Frame& current = frame();
     {
         QPainter painter(&m_cache);
@@ -278,11 +288,11 @@ void HistoryChartView::renderCache()
 
 void HistoryChartView::drawGrid(QPainter& painter, const Frame& frame) const
 {
-    const QFontMetricsF metrics(font());
-    const double line = metrics.height();
-    const auto label = [&](double y, const QString& text) {
-        const QRectF box(0, y - line / 2, frame.valuePlot.left() - 6, line);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+    const double line = QFontMetricsF(font()).height();
+    const auto axisLabel = [&](double y, const QString& text) {
+        const QStaticText& laidOut = label(text);
+        painter.drawStaticText(QPointF(frame.valuePlot.left() - 6 - laidOut.size().width(), y - laidOut.size().height() / 2),
+                               laidOut);
     };
 
     // The years across both panes.
@@ -312,21 +322,17 @@ void HistoryChartView::drawGrid(QPainter& painter, const Frame& frame) const
     painter.setPen(TextColour);
     for (const AxisTick& tick : frame.values.Ticks)
         if (!tick.Label.isEmpty())
-            label(frame.valueY(tick.Value), tick.Label);
+            axisLabel(frame.valueY(tick.Value), tick.Label);
     for (const AxisTick& tick : frame.money.Ticks)
-        label(frame.moneyY(tick.Value), tick.Label);
+        axisLabel(frame.moneyY(tick.Value), tick.Label);
     for (const AxisTick& tick : frame.years) {
-        const double x = frame.x(tick.Value);
-        const double width = metrics.horizontalAdvance(tick.Label);
-        painter.drawText(QRectF(x - width / 2 - 2, frame.moneyPlot.bottom() + 3, width + 4, line), Qt::AlignCenter,
-                         tick.Label);
+        const QStaticText& laidOut = label(tick.Label);
+        painter.drawStaticText(QPointF(frame.x(tick.Value) - laidOut.size().width() / 2, frame.moneyPlot.bottom() + 3), laidOut);
     }
 
     painter.setPen(TitleColour);
-    painter.drawText(QRectF(frame.valuePlot.left(), frame.valuePlot.top() - line - 3, frame.valuePlot.width(), line),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("評価額（対数目盛）"));
-    painter.drawText(QRectF(frame.moneyPlot.left(), frame.moneyPlot.top() - line - 3, frame.moneyPlot.width(), line),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("資金・総月収"));
+    painter.drawStaticText(QPointF(frame.valuePlot.left(), frame.valuePlot.top() - line - 3), label(QStringLiteral("評価額（対数目盛）")));
+    painter.drawStaticText(QPointF(frame.moneyPlot.left(), frame.moneyPlot.top() - line - 3), label(QStringLiteral("資金・総月収")));
 }
 
 void HistoryChartView::makeMarkers(double size, qreal ratio)
@@ -370,6 +376,8 @@ void HistoryChartView::drawCompanies(const Frame& frame)
     ChartLinePainter lines(m_cache, frame.valuePlot.adjusted(-6, -6, 6, 6));
     m_points.resize(months.size());
     m_owned.resize(months.size());
+    m_notOwned.resize(months.size());
+    ChartLinePainter::ClearWideVectorState();
     // What the painter draws over the lines: the marks, then the current month's dots.
     std::vector<std::pair<QPointF, const QImage*>> markers;
     std::vector<std::tuple<QPointF, QColor, double>> currents;
@@ -381,8 +389,9 @@ void HistoryChartView::drawCompanies(const Frame& frame)
             m_points[i] = QPointF(frame.x(static_cast<double>(i)), frame.valueY(months[i].Companies[c].Value));
             // The line from month i on is bold when the company was the player's as month i ended.
             m_owned[i] = months[i].Companies[c].Owned;
+            m_notOwned[i] = !m_owned[i];
         }
-        lines.Draw(m_points, {}, ThinLine, SeriesColours[c]);
+        lines.Draw(m_points, m_notOwned, ThinLine, SeriesColours[c]);
         lines.Draw(m_points, m_owned, BoldLine, SeriesColours[c]);
 
         // The commands where they were given. Marks closer than half a mark's width would only
@@ -423,6 +432,7 @@ void HistoryChartView::drawMoney(const Frame& frame)
         return;
     ChartLinePainter lines(m_cache, frame.moneyPlot.adjusted(-4, -4, 4, 4));
     m_points.resize(months.size());
+    ChartLinePainter::ClearWideVectorState();
     std::vector<std::pair<QPointF, QColor>> currents; // the current month's dots, drawn last
     // Total income under the funds, so the funds stay readable where both meet.
     for (int series : {TotalIncomeSeries, FundsSeries}) {
@@ -442,6 +452,22 @@ void HistoryChartView::drawMoney(const Frame& frame)
         painter.setBrush(colour);
         painter.drawEllipse(at, 2.5, 2.5);
     }
+}
+
+const QStaticText& HistoryChartView::label(const QString& text) const
+{
+    auto found = m_labels.find(text);
+    if (found == m_labels.end()) {
+        // The amounts a game's axes ever show are a few hundred round numbers; this only keeps
+        // the cache from growing without end.
+        if (m_labels.size() > 512)
+            m_labels.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font());
+        found = m_labels.insert(text, laidOut);
+    }
+    return *found;
 }
 
 // ---- The pointer's readout -----------------------------------------------------------------

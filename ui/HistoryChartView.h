@@ -2,7 +2,9 @@
 // The drawing of the history chart: company values above, funds and total income below, over the months.
 #pragma once
 
+#include <QHash>
 #include <QImage>
+#include <QStaticText>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -94,6 +96,9 @@ private:
     void drawMoney(const Frame& frame);
     void makeMarkers(double size, qreal ratio);
     void drawReadout(QPainter& painter, const Frame& frame, int month) const;
+    // The label laid out once: shaping Japanese text anew for every month would cost more than
+    // drawing the lines.
+    const QStaticText& label(const QString& text) const;
     int hoveredMonth() const;
     // The readout's lines with the series each belongs to (-1 for the month line).
     std::vector<std::pair<int, QString>> readoutLines(int month) const;
@@ -102,11 +107,14 @@ private:
     MoneyText m_money;
     std::array<bool, SeriesCount> m_visible{true, true, true, true, true, true, true};
     mutable std::optional<Frame> m_frame; // empty when it must be worked out again
-    QImage m_cache;                       // everything but the readout; null when stale
+    QImage m_cache;                       // everything but the readout
+    bool m_stale = true;                  // m_cache no longer shows the history, size or series
     std::optional<QPoint> m_pointer; // over the chart, in widget pixels
+    mutable QHash<QString, QStaticText> m_labels; // laid out in the current font
     // The command marks, drawn once for each company: ▲ bought, ▼ sold, ● financed.
     std::array<std::array<QImage, 3>, CompanyCount> m_markers;
     double m_markerSize = 0; // half a marker's width, in logical pixels, that m_markers were drawn at
     std::vector<QPointF> m_points;       // one series' points, reused
-    std::vector<std::uint8_t> m_owned;   // per stretch of a company's line: owned, reused
+    std::vector<std::uint8_t> m_owned;    // per stretch of a company's line: owned, reused
+    std::vector<std::uint8_t> m_notOwned; // and the other stretches
 };
