@@ -176,7 +176,7 @@ HistoryChartView::Frame HistoryChartView::buildFrame() const
     const double panes = std::max(40.0, height() - top - gap - bottom);
     const double valueHeight = std::round(panes * 0.6);
     const double moneyHeight = panes - valueHeight;
-    const auto labelsFitting = [&](double paneHeight) { return std::max(2, static_cast<int>(paneHeight / (line * 1.6))); };
+    const auto labelsFitting = [&](double paneHeight) { return std::max(2, static_cast<int>(paneHeight / (line * 2.2))); };
 
     ChartLinePainter::ClearWideVectorState();
     double smallestValue = std::numeric_limits<double>::infinity();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ChartLinePainter.h"
 #include "ChartScale.h"
 #include "Game.h"
 #include "GameAppearance.h"
@@ -138,6 +139,30 @@ private slots:
         QCOMPARE(years.front().Label, QStringLiteral("2010年"));
         QCOMPARE(years.front().Value, 108.0); // January 2010 is month 108
         QCOMPARE(years.back().Label, QStringLiteral("2100年"));
+    }
+
+    // ---- Lines ----
+
+    void aLineCoversItsWidthOnlyWhereItIsDrawnAndWithinItsClip()
+    {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QRgb blue = qRgb(0, 0, 255);
+        const QPointF points[] = {{0, 10.5}, {20, 10.5}, {40, 10.5}, {50, 35.5}};
+        const std::uint8_t drawn[] = {1, 0, 1}; // the middle stretch left out
+        ChartLinePainter(image, QRectF(0, 0, 45, 40)).Draw(points, drawn, 3, QColor(blue));
+
+        // Three pixels high where flat: rows 9..11 whole, the rows beside them untouched.
+        QCOMPARE(image.pixel(10, 9), blue);
+        QCOMPARE(image.pixel(10, 11), blue);
+        QCOMPARE(image.pixel(10, 8), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(10, 12), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(30, 10), qRgb(255, 255, 255)); // the stretch left out
+        // The steep stretch is as wide as the flat one across, and stops at the clip.
+        QCOMPARE(image.pixel(43, 18), blue);
+        QCOMPARE(image.pixel(44, 18), blue);
+        QCOMPARE(image.pixel(45, 23), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(48, 30), qRgb(255, 255, 255));
     }
 
     // ---- The window ----
