@@ -35,18 +35,19 @@ QIcon LineSample(const QColor& colour, double width)
 } // namespace
 
 HistoryChartWindow::HistoryChartWindow(const GameHistory& history, HistoryChartView::MoneyText money, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QMainWindow(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HistoryChartWindow"));
     setWindowTitle(QStringLiteral("推移グラフ"));
     setAccessibleName(QStringLiteral("推移グラフ"));
     setAttribute(Qt::WA_QuitOnClose, false); // closing the game ends the program, chart or not
 
-    m_view = new HistoryChartView(history, std::move(money), this);
+    auto* central = new QWidget(this);
+    m_view = new HistoryChartView(history, std::move(money), central);
 
     // The legend stands in a column right of the chart, the companies level with the values'
     // pane and the money below, so the window stays narrow enough for a screen at double scale.
-    auto* legend = new QWidget(this);
+    auto* legend = new QWidget(central);
     legend->setObjectName(QStringLiteral("HistoryLegend"));
     legend->setAccessibleName(QStringLiteral("凡例"));
     auto* column = new QVBoxLayout(legend);
@@ -71,11 +72,12 @@ HistoryChartWindow::HistoryChartWindow(const GameHistory& history, HistoryChartV
     column->addWidget(marks);
     column->addStretch(1);
 
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_view, 1);
     row->addWidget(legend);
+    setCentralWidget(central);
 
     // As large as suits the chart, but never larger than the screen it opens on.
     QSize size(820, 500);

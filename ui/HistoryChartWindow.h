@@ -2,7 +2,7 @@
 // The window 推移グラフ: the history chart of the current game with its legend, following the game live.
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <array>
 
@@ -12,8 +12,9 @@ class QCheckBox;
 
 // A window of its own beside the game, never modal: the game goes on while it is open. It reads
 // the history the main window keeps and is told when that changes. It keeps no settings: every
-// series starts shown each time the program starts.
-class HistoryChartWindow : public QWidget {
+// series starts shown each time the program starts. (A main window of its own so that screen
+// readers present it as a window, not as a part of one.)
+class HistoryChartWindow : public QMainWindow {
     Q_OBJECT
 
 public:
