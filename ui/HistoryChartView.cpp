@@ -8,12 +8,12 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "ChartLinePainter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
+
+#include "ChartLinePainter.h"
 
 namespace {
 
@@ -222,8 +222,7 @@ HistoryChartView::Frame HistoryChartView::buildFrame() const
     frame.lastIndex = std::max<int>(12, static_cast<int>(months.size()) - 1);
     const std::chrono::year_month first = months.empty() ? std::chrono::year{2001} / std::chrono::January
                                                          : months.front().Month;
-    frame.years = YearTicks(first, frame.lastIndex, plotWidth / frame.lastIndex,
-                            yearWidth + line);
+    frame.years = YearTicks(first, frame.lastIndex, plotWidth / frame.lastIndex, yearWidth + line);
     return frame;
 }
 
