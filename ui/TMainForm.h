@@ -71,7 +71,7 @@ public:
 
     void FormKeyDown(int key);
 
-    // The action with this object name (all 32 are children of the window).
+    // The action with this object name (all 33 are children of the window).
     QAction* action(const char* name) const;
 
 protected:
