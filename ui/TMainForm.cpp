@@ -29,6 +29,7 @@
 #include "DialogService.h"
 #include "HelpWindow.h"
 #include "HintTexts.h"
+#include "HistoryChartWindow.h"
 #include "HorizontalUpDown.h"
 #include "MediaDeviceError.h"
 #include "ProgramInfo.h"
@@ -83,6 +84,7 @@ const ActionEntry ActionList1[] = {
     {"MusicCmd", "Game", "音楽(&M)", "", "", true, true},
     {"VolumeCmd", "Game", "ボリューム コントロール を起動(&V)", "", "", false, false},
     {"HelpTopicSearch1", "ヘルプ", "トピックの検索(&T)", "", "F1", false, false},
+    {"HistoryCmd", "Game", "推移グラフ(&R)", "資金と会社の評価額の推移をグラフで表示します。", "Ctrl+R", false, false},
 };
 
 // The selection commands in menu order, each with its rule.
@@ -213,6 +215,7 @@ void TMainForm::createActions()
     onTrigger("MusicCmd", &TMainForm::MusicCmdExecute);
     onTrigger("VolumeCmd", &TMainForm::VolumeCmdExecute);
     onTrigger("HelpTopicSearch1", &TMainForm::HelpTopicSearch1Execute);
+    onTrigger("HistoryCmd", &TMainForm::HistoryCmdExecute);
 
     for (std::size_t i = 0; i < std::size(Speeds); ++i) {
         const SpeedEntry& speed = Speeds[i];
@@ -236,7 +239,7 @@ void TMainForm::createMenus()
         std::vector<const char*> items; // "-" is a separator
     };
     const MenuEntry menus[] = {
-        {"GameMenu", "ゲーム(&G)", "", {"GameStartCmd", "-", "SoundCmd", "MusicCmd", "-", "VolumeCmd", "-", "ExitCmd"}},
+        {"GameMenu", "ゲーム(&G)", "", {"GameStartCmd", "HistoryCmd", "-", "SoundCmd", "MusicCmd", "-", "VolumeCmd", "-", "ExitCmd"}},
         {"SpeedMenu", "スピード(&M)", "ゲームスピードを変更します。",
          {"SpeedFastestCmd", "SpeedFastCmd", "SpeedMiddleCmd", "SpeedSlowCmd", "SpeedStopCmd"}},
         {"SelectMenu", "選択(&S)", "いろいろな選択をします。", {}},
@@ -388,6 +391,7 @@ void TMainForm::FormCreate()
     UpDown1Click();
 
     m_game.NewGame();
+    m_history.Start(m_game.State);
     action("SpeedSlowCmd")->trigger();
     RebuildTable();
     RefreshView();
@@ -539,7 +543,9 @@ void TMainForm::Timer1Timer()
     const MonthOutcome outcome = m_game.AdvanceMonth();
     if (!outcome.Advanced)
         return;
+    m_history.RecordMonth(m_game.State);
     RefreshView();
+    historyChanged();
     if (outcome.Bankrupt) {
         action("SpeedStopCmd")->trigger();
         m_dialogs.Information(this, QStringLiteral("ゲームオーバー"),
@@ -577,24 +583,30 @@ void TMainForm::runCompanyCommand(CompanyCommand command)
     const Selection rows = readSelection();
     CommandOutcome outcome;
     const char* effect = nullptr;
+    MonthRecord::Mark mark = MonthRecord::Bought;
     switch (command) {
     case CompanyCommand::Purchase:
         outcome = m_game.Purchase(rows);
         effect = PurchaseEffect;
+        mark = MonthRecord::Bought;
         break;
     case CompanyCommand::Sell:
         outcome = m_game.Sell(rows);
         effect = SaleEffect;
+        mark = MonthRecord::Sold;
         break;
     case CompanyCommand::Finance:
         outcome = m_game.Finance(rows);
         effect = FinancingEffect;
+        mark = MonthRecord::Financed;
         break;
     }
+    m_history.RecordCommand(m_game.State, mark, outcome.Affected);
     if (m_sound.SoundOn)
         for (std::size_t k = 0; k < outcome.Affected.size(); ++k)
             playEffectReported(DataDir + QString::fromLatin1(effect));
     RefreshView();
+    historyChanged();
     pause.resume();
     if (outcome.ClearReached) {
         action("SpeedStopCmd")->trigger();
@@ -614,9 +626,11 @@ void TMainForm::GameStartCmdExecute()
     ClockPause pause(Timer1);
     if (m_dialogs.AskYesNo(this, QStringLiteral("ゲームを最初からやり直します。よろしいですか？"))) {
         m_game.NewGame();
+        m_history.Start(m_game.State);
         action("SpeedSlowCmd")->trigger();
         RebuildTable();
         RefreshView();
+        historyChanged();
     }
 }
 
@@ -648,6 +662,23 @@ void TMainForm::HelpTopicSearch1Execute()
         help->move(frameGeometry().center() - help->rect().center());
     }
     m_helpWindow->ShowTopicFinder();
+}
+
+void TMainForm::HistoryCmdExecute()
+{
+    // Made on first use, so a game that never opens the chart starts and runs without it.
+    if (!m_historyChart) {
+        m_historyChart = new HistoryChartWindow(m_history, [this](double yen) { return money(yen); }, this);
+        m_historyChart->setWindowIcon(windowIcon());
+        m_historyChart->move(frameGeometry().center() - m_historyChart->rect().center());
+    }
+    m_historyChart->ShowAndRaise();
+}
+
+void TMainForm::historyChanged()
+{
+    if (m_historyChart)
+        m_historyChart->HistoryChanged();
 }
 
 void TMainForm::AboutCmdExecute()

@@ -11,11 +11,13 @@
 #include <array>
 
 #include "Game.h"
+#include "GameHistory.h"
 #include "GameTimer.h"
 #include "MoneyFormat.h"
 
 class DialogService;
 class HelpWindow;
+class HistoryChartWindow;
 class HorizontalUpDown;
 class QAction;
 class QGroupBox;
@@ -37,6 +39,8 @@ public:
     ~TMainForm() override;
 
     Game& game() { return m_game; }
+    // The months of the current game, as the history chart shows them.
+    const GameHistory& history() const { return m_history; }
     GameTimer Timer1;
 
     QString DataDir;  // the executable's folder and "dat/"
@@ -63,6 +67,7 @@ public:
     void SoundCmdExecute();
     void MusicCmdExecute();
     void VolumeCmdExecute();
+    void HistoryCmdExecute();
 
     // ---- Hints ----
     void UpDown1Click();
@@ -70,7 +75,7 @@ public:
 
     void FormKeyDown(int key);
 
-    // The action with this object name (all 32 are children of the window).
+    // The action with this object name (all 33 are children of the window).
     QAction* action(const char* name) const;
 
 protected:
@@ -98,6 +103,7 @@ private:
     void describeRow(QTreeWidgetItem* row);
     void toggleCurrentRow();
     void reportStartUpErrors();
+    void historyChanged();
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.
     template <class Handler> void guarded(Handler&& handler);
@@ -124,4 +130,6 @@ private:
     // window it belongs to instead of alone in a corner of the screen.
     QStringList m_startUpErrors;
     bool m_shown = false;
+    GameHistory m_history;                     // fed from every outcome the window handles
+    QPointer<HistoryChartWindow> m_historyChart; // made on first use
 };

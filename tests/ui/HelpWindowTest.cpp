@@ -150,8 +150,8 @@ void HelpWindowTest::contentsListTheChaptersInOrderWithTheirTopicsBelow()
     QStringList chapters;
     for (int i = 0; i < contents->topLevelItemCount(); ++i)
         chapters << contents->topLevelItem(i)->text(0);
-    QCOMPARE(chapters, (QStringList{"はじめに", "遊び方とルール", "画面の見方", "メニュー", "ヒント一覧", "キー操作",
-                                    "攻略のヒント", "索引"}));
+    QCOMPARE(chapters, (QStringList{"はじめに", "遊び方とルール", "画面の見方", "メニュー", "推移グラフ", "ヒント一覧",
+                                    "キー操作", "攻略のヒント", "索引"}));
     QCOMPARE(childTexts(contents->topLevelItem(3)),
              (QStringList{"ゲーム メニュー", "スピード メニュー", "選択 メニュー", "命令 メニュー", "ヘルプ メニュー"}));
 }

@@ -21,6 +21,8 @@
 #include "EffectLog.h"
 #include "GameAppearance.h"
 #include "HintTexts.h"
+#include "HistoryChartView.h"
+#include "HistoryChartWindow.h"
 #include "HorizontalUpDown.h"
 #include "MoneyFormat.h"
 #include "RecordingDialogs.h"
@@ -307,6 +309,8 @@ private slots:
             {"MusicCmd", "音楽(&M)", "", {}, true},
             {"VolumeCmd", "ボリューム コントロール を起動(&V)", "", {}, false},
             {"HelpTopicSearch1", "トピックの検索(&T)", "", QKeySequence(Qt::Key_F1), false},
+            {"HistoryCmd", "推移グラフ(&R)", "資金と会社の評価額の推移をグラフで表示します。",
+             QKeySequence(Qt::CTRL | Qt::Key_R), false},
         };
         for (const Row& row : rows) {
             QAction* act = rig.action(row.name);
@@ -316,7 +320,15 @@ private slots:
             QCOMPARE(act->shortcut(), row.shortcut);
             QCOMPARE(act->isChecked(), row.checked);
         }
-        QCOMPARE(rig.window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size(), 32);
+        const QList<QAction*> actions = rig.window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(actions.size(), 33);
+        // No two actions share a shortcut.
+        QList<QKeySequence> shortcuts;
+        for (QAction* act : actions)
+            if (!act->shortcut().isEmpty()) {
+                QVERIFY2(!shortcuts.contains(act->shortcut()), qPrintable(act->shortcut().toString()));
+                shortcuts << act->shortcut();
+            }
         // The buttons show their action's caption and hint.
         const std::pair<const char*, const char*> buttons[] = {
             {"Button1", "PurchaseCmd"}, {"Button2", "SellCmd"}, {"Button3", "FinancingCmd"}, {"Button4", "SpeedStopCmd"}};
@@ -338,7 +350,7 @@ private slots:
             menus << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(' '));
         }
         QCOMPARE(menus, (QStringList{
-            "ゲーム(&G): GameStartCmd - SoundCmd MusicCmd - VolumeCmd - ExitCmd",
+            "ゲーム(&G): GameStartCmd HistoryCmd - SoundCmd MusicCmd - VolumeCmd - ExitCmd",
             "スピード(&M): SpeedFastestCmd SpeedFastCmd SpeedMiddleCmd SpeedSlowCmd SpeedStopCmd",
             "選択(&S): SelectAllCmd SelectAllNotCmd SelectAllPrivateCompanyCmd SelectAllNotPrivateCompanyCmd "
             "Select5ToneCmd SelectOver4ToneCmd SelectOver3ToneCmd SelectOver2ToneCmd SelectOver1ToneCmd "
@@ -699,6 +711,143 @@ private slots:
                  QStringLiteral("資金には年 0.10％の利子がつきます。実際は毎月その1/12で計算され、加算されます。"));
         QCOMPARE(HintText(0), QString());
         QCOMPARE(HintText(23), QString());
+    }
+
+    // ---- The history and its chart ----
+
+    void theHistoryRecordsWhatTheGameDidMonthByMonth()
+    {
+        Rig rig;
+        TMainForm& window = *rig.window;
+        const TGameState& state = window.game().State;
+        std::vector<TGameState> monthEnds; // the state as each month ended, just before the next tick
+        std::vector<std::array<std::uint8_t, 5>> marks;
+        // Runs a command through the window and works out from the state which companies it changed.
+        const auto command = [&](const char* name, MonthRecord::Mark mark) {
+            const TGameState before = state;
+            rig.action(name)->trigger();
+            for (int i = 0; i < 5; ++i) {
+                const TCompany& was = before.Companies[i];
+                const TCompany& is = state.Companies[i];
+                const bool changed = mark == MonthRecord::Bought  ? !was.PrivateCompany && is.PrivateCompany
+                                     : mark == MonthRecord::Sold ? was.PrivateCompany && !is.PrivateCompany
+                                                                 : is.Tone == was.Tone + 1;
+                if (changed)
+                    marks.back()[i] |= mark;
+            }
+        };
+        for (int month = 0; month < 48; ++month) {
+            marks.push_back({});
+            if (month == 0) {
+                rig.check({0, 1});
+                command("PurchaseCmd", MonthRecord::Bought);
+            }
+            if (month % 5 == 2) {
+                rig.action("SelectAllPrivateCompanyCmd")->trigger();
+                command("FinancingCmd", MonthRecord::Financed);
+            }
+            if (month == 20) {
+                rig.action("SelectAllNotCmd")->trigger();
+                rig.check({0});
+                command("SellCmd", MonthRecord::Sold);
+                rig.check({2});
+                command("PurchaseCmd", MonthRecord::Bought); // A社 again and C社, if the funds allow
+            }
+            monthEnds.push_back(state);
+            window.Timer1Timer();
+        }
+        monthEnds.push_back(state);
+        marks.push_back({});
+
+        const auto months = window.history().Months();
+        QCOMPARE(months.size(), monthEnds.size());
+        int marked = 0;
+        for (std::size_t m = 0; m < months.size(); ++m) {
+            const MonthRecord& record = months[m];
+            const TGameState& expected = monthEnds[m];
+            QCOMPARE(record.Month, expected.CurrentDate.year() / expected.CurrentDate.month());
+            QCOMPARE(record.Funds, expected.Funds);
+            QCOMPARE(record.TotalIncome, expected.TotalIncome);
+            for (int i = 0; i < 5; ++i) {
+                const MonthRecord::Company& company = record.Companies[i];
+                QCOMPARE(company.Value, expected.Companies[i].Value);
+                QCOMPARE(company.Income, expected.Companies[i].Income);
+                QCOMPARE(company.Tone, expected.Companies[i].Tone);
+                QCOMPARE(company.Owned, expected.Companies[i].PrivateCompany);
+                QCOMPARE(company.Marks, marks[m][i]);
+                marked += company.Marks != 0;
+            }
+        }
+        QCOMPARE(months.back().Month, std::chrono::year{2005} / std::chrono::January);
+        QVERIFY(marked >= 5); // the script gave commands that did something
+    }
+
+    void aWholeGameFillsTheHistoryOnceAndANewGameStartsItAfresh()
+    {
+        Rig rig;
+        TMainForm& window = *rig.window;
+        for (int month = 0; month < 1203; ++month) // three ticks past the year 2101
+            window.Timer1Timer();
+        QCOMPARE(rig.dialogs.texts().back(), QStringLiteral("2101年になりました。ゲームオーバーです。"));
+        QCOMPARE(window.history().size(), std::size_t{1201});
+        QCOMPARE(window.history().Months().back().Month, std::chrono::year{2101} / std::chrono::January);
+
+        rig.dialogs.answers = {true};
+        rig.action("GameStartCmd")->trigger();
+        QCOMPARE(window.history().size(), std::size_t{1});
+        const MonthRecord& opening = window.history().Months().front();
+        QCOMPARE(opening.Month, std::chrono::year{2001} / std::chrono::January);
+        QCOMPARE(opening.Funds, 50'000'000.0);
+        QCOMPARE(opening.Companies[4].Value, 100'000'000.0);
+        window.Timer1Timer();
+        QCOMPARE(window.history().size(), std::size_t{2});
+
+        // A game frozen long before its history is full adds nothing either.
+        window.game().State.CurrentDate = std::chrono::year{2100} / std::chrono::December / 1;
+        for (int month = 0; month < 3; ++month)
+            window.Timer1Timer();
+        QCOMPARE(window.history().size(), std::size_t{3});
+        QCOMPARE(window.history().Months().back().Month, std::chrono::year{2101} / std::chrono::January);
+    }
+
+    void theChartOpensOneWindowHoweverOftenItIsChosenAndLeavesTheClockRunning()
+    {
+        Rig rig;
+        TMainForm& window = *rig.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.findChildren<HistoryChartWindow*>().isEmpty()); // not made before it is asked for
+        rig.action("SpeedFastestCmd")->trigger();
+        const int starts = window.Timer1.countdownStarts();
+
+        rig.action("HistoryCmd")->trigger();
+        rig.action("HistoryCmd")->trigger();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(rig.table(), Qt::Key_R, Qt::ControlModifier);
+        const QList<HistoryChartWindow*> charts = window.findChildren<HistoryChartWindow*>();
+        QCOMPARE(charts.size(), 1);
+        HistoryChartWindow* chart = charts.front();
+        QVERIFY(chart->isVisible());
+        QVERIFY(chart->isWindow());
+        QVERIFY(!chart->isModal());
+        QCOMPARE(chart->accessibleName(), QStringLiteral("推移グラフ"));
+        QVERIFY(window.Timer1.isTicking());
+        QCOMPARE(window.Timer1.countdownStarts(), starts); // never paused
+        QVERIFY(rig.dialogs.shown.empty());
+
+        // It follows the game as the months pass.
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        const QImage before = chart->View()->grab().toImage();
+        window.Timer1Timer();
+        QVERIFY(chart->View()->grab().toImage() != before);
+
+        // Closed and chosen again, it is the same window.
+        chart->close();
+        QVERIFY(!chart->isVisible());
+        rig.action("HistoryCmd")->trigger();
+        QCOMPARE(window.findChildren<HistoryChartWindow*>(), charts);
+        QVERIFY(chart->isVisible());
     }
 
     // ---- About box, help and volume ----

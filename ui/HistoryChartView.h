@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing of the history chart: company values above, funds and total income below, over the months.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QStaticText>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ChartScale.h"
+#include "GameHistory.h"
+
+class QPainter;
+
+// Draws straight from the game's history, which it only reads. Everything but the pointer's
+// readout is drawn once into a cached picture and drawn again only when the history, the size,
+// the font or a series' visibility changes, so following the game costs one drawing a month
+// and moving the pointer only the readout.
+class HistoryChartView : public QWidget {
+    Q_OBJECT
+
+public:
+    using MoneyText = std::function<QString(double)>;
+
+    // Series 0..4 are the companies, then the funds and the total income.
+    static constexpr int FundsSeries = CompanyCount;
+    static constexpr int TotalIncomeSeries = CompanyCount + 1;
+    static constexpr int SeriesCount = CompanyCount + 2;
+
+    // `money` formats the amounts of the pointer's readout, as the main window shows money.
+    HistoryChartView(const GameHistory& history, MoneyText money, QWidget* parent = nullptr);
+
+    static QString SeriesName(int series);
+    static QColor SeriesColor(int series);
+
+    // The history has changed: draw it afresh when next painted. Until then the chart shows
+    // the history as it was when last told, axes, readout and all.
+    void HistoryChanged();
+    void SetSeriesVisible(int series, bool visible);
+    bool IsSeriesVisible(int series) const { return m_visible[series]; }
+
+    // What the axes read at the current size and data, top to bottom and left to right.
+    QStringList ValueAxisLabels() const;
+    QStringList MoneyAxisLabels() const;
+    QStringList YearLabels() const;
+    // Where month `index` of the history lies on the value pane's time axis, in widget pixels.
+    QPoint PointOfMonth(int index) const;
+    // The pointer's readout, one line each: the month, then every shown series with its amount;
+    // empty while the pointer is off the chart.
+    QString HoverText() const;
+
+    QSize sizeHint() const override { return {720, 460}; }
+    QSize minimumSizeHint() const override { return {240, 220}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // Where everything goes, worked out from the size, the font and the shown data.
+    struct Frame {
+        QRectF valuePlot;
+        QRectF moneyPlot;
+        int lastIndex = 12; // the time axis runs over months 0..lastIndex, a year at least
+        bool hasValues = false;
+        bool hasMoney = false;
+        LogScale values;
+        double logLow = 0;  // log2 of values.Low (log2: the C library's log10 is several times slower)
+        double logSpan = 1; // log2 of values.High over values.Low
+        LinearScale money;
+        std::vector<AxisTick> years;
+
+        double x(double month) const { return valuePlot.left() + month * valuePlot.width() / lastIndex; }
+        double valueY(double yen) const;
+        double moneyY(double yen) const;
+    };
+
+    const Frame& frame() const;
+    Frame buildFrame() const;
+    void invalidate();
+    void renderCache();
+    void drawGrid(QPainter& painter, const Frame& frame) const;
+    void drawCompanies(const Frame& frame);
+    void drawMoney(const Frame& frame);
+    void makeMarkers(double size, qreal ratio);
+    void drawReadout(QPainter& painter, const Frame& frame, int month) const;
+    // The label laid out once: shaping Japanese text anew for every month would cost more than
+    // drawing the lines.
+    const QStaticText& label(const QString& text) const;
+    int hoveredMonth() const;
+    // The readout's lines with the series each belongs to (-1 for the month line).
+    std::vector<std::pair<int, QString>> readoutLines(int month) const;
+
+    const GameHistory& m_history;
+    MoneyText m_money;
+    std::array<bool, SeriesCount> m_visible{true, true, true, true, true, true, true};
+    mutable std::optional<Frame> m_frame; // empty when it must be worked out again
+    QImage m_cache;                       // everything but the readout
+    bool m_stale = true;                  // m_cache no longer shows the history, size or series
+    std::optional<QPoint> m_pointer; // over the chart, in widget pixels
+    mutable QHash<QString, QStaticText> m_labels; // laid out in the current font
+    // The command marks, drawn once for each company: ▲ bought, ▼ sold, ● financed.
+    std::array<std::array<QImage, 3>, CompanyCount> m_markers;
+    double m_markerSize = 0; // half a marker's width, in logical pixels, that m_markers were drawn at
+    std::vector<QPointF> m_points;       // one series' points, reused
+    std::vector<std::uint8_t> m_owned;    // per stretch of a company's line: owned, reused
+    std::vector<std::uint8_t> m_notOwned; // and the other stretches
+};
