@@ -2,22 +2,15 @@
 // A MIDI song read into memory and checked to be playable.
 #include "MidiSong.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <fluidsynth.h>
 
 #include "MediaDeviceError.h"
+#include "MediaFile.h"
+#include "TimeLimited.h"
 
 namespace {
-
-std::filesystem::path PathFromUtf8(const std::string& text)
-{
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
 
 // The player parses a song only when it starts playing, so a throwaway synthesizer without
 // sound font or effects plays the first block; the player's own events go nowhere.
@@ -47,24 +40,42 @@ int CountTicksOfPlayableSong(const std::vector<char>& bytes)
     return fluid_player_get_total_ticks(player.get());
 }
 
+struct Checked {
+    MediaFile::Outcome Result = MediaFile::Outcome::Missing;
+    MidiSong Song;
+};
+
 } // namespace
 
 MidiSong MidiSong::Read(const std::string& path)
 {
-    std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    if (!file)
+    // A Standard MIDI File opens with its header chunk: the first four bytes tell, before the
+    // size and before the rest is read.
+    const std::optional<Checked> checked = RunWithin(FileTimeLimit, [path] {
+        Checked outcome;
+        MediaFile file = MediaFile::Load(path, "MThd", MaxBytes);
+        outcome.Result = file.Result;
+        if (file.Result == MediaFile::Outcome::Read) {
+            outcome.Song.TotalTicks = CountTicksOfPlayableSong(*file.Bytes);
+            outcome.Song.Bytes = std::move(file.Bytes);
+        }
+        return outcome;
+    });
+    if (!checked)
+        throw MediaDeviceError("ファイル「" + path + "」を読み込めませんでした（読み込みが終わりません）。");
+    switch (checked->Result) {
+    case MediaFile::Outcome::Missing:
         throw MediaDeviceError("ファイル「" + path + "」が見つかりません。");
-
-    MidiSong song;
-    song.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    // A Standard MIDI File opens with its header chunk; the bytes in hand tell, without a second
-    // read by a path that may not survive the trip through the C library on every system.
-    const bool midiHeader = song.Bytes.size() >= 14 && std::equal(song.Bytes.begin(), song.Bytes.begin() + 4, "MThd");
-    if (file.bad() || !midiHeader)
+    case MediaFile::Outcome::TooLarge:
+        throw MediaDeviceError("ファイル「" + path + "」は大きすぎるため再生できません（MIDI ファイルは 4 MB まで）。");
+    case MediaFile::Outcome::WrongKind:
+    case MediaFile::Outcome::Unreadable:
         throw MediaDeviceError("ファイル「" + path + "」は再生できる MIDI ファイルではありません。");
+    case MediaFile::Outcome::Read:
+        break;
+    }
     // A song without a single tick would end as soon as it starts, again and again.
-    song.TotalTicks = CountTicksOfPlayableSong(song.Bytes);
-    if (song.TotalTicks <= 0)
+    if (checked->Song.TotalTicks <= 0)
         throw MediaDeviceError("ファイル「" + path + "」は再生できる MIDI ファイルではありません。");
-    return song;
+    return checked->Song;
 }

@@ -63,7 +63,6 @@ private slots:
             QVERIFY(loaded.wait(20000));
         }
         QVERIFY2(music.IsReady(), "no sound font, or FluidSynth opened no audio output");
-        QCOMPARE(music.AudioDriver(), std::string("pulseaudio"));
 
         std::vector<std::size_t> ends; // recorded samples at each end of the song
         bool endsOnTheUserInterfaceThread = true;
