@@ -15,12 +15,12 @@
 
 int main(int argc, char* argv[])
 {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zamiroka"));
+    InstallGameAppearance(application);
+
     int status = 0;
     {
-        QApplication application(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("zamiroka"));
-        InstallGameAppearance(application);
-
         // The sound engine waits until the window has painted itself: loading the sound font
         // and connecting to the sound server never hold up the first sight of the game.
         HoldSoundEngine();
@@ -35,7 +35,8 @@ int main(int argc, char* argv[])
         status = QApplication::exec();
     }
     // A sound thread stuck on a sound server that stopped answering may still be inside the
-    // server's client library: the program ends without running that library's exit code.
+    // server's client library or Qt Multimedia: the program ends without running their exit
+    // code (nothing is saved, so nothing is lost).
     if (SoundThreadsAbandoned())
         std::_Exit(status);
     return status;
