@@ -3,11 +3,50 @@
 #include "EffectVoice.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+
+namespace {
+
+// Qt Multimedia reports an expected absence (no sound server, no output device) with warnings
+// on standard error from its own threads; they go to a logging category instead, quiet unless
+// asked for (QT_LOGGING_RULES="zamiroka.sound.qt.debug=true").
+Q_LOGGING_CATEGORY(qtMultimediaLog, "zamiroka.sound.qt", QtWarningMsg)
+
+QtMessageHandler passOn = nullptr;
+
+void RouteMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool offTheWindowsThread = application && QThread::currentThread() != application->thread();
+    const QLatin1String category(context.category ? context.category : "default");
+    const bool fromQtMultimedia = category == QLatin1String("default") || category.startsWith(QLatin1String("qt.multimedia"));
+    if (offTheWindowsThread && fromQtMultimedia && type != QtFatalMsg) {
+        qCDebug(qtMultimediaLog, "%s", qUtf8Printable(text));
+        return;
+    }
+    if (passOn)
+        passOn(type, context, text);
+    else
+        qt_message_output(type, context, text);
+}
+
+} // namespace
+
+void EffectVoice::RouteQtMultimediaMessages()
+{
+    static bool routed = false;
+    if (!routed) {
+        routed = true;
+        passOn = qInstallMessageHandler(RouteMessage);
+    }
+}
 
 EffectVoice::EffectVoice() = default;
 
@@ -17,6 +56,10 @@ void EffectVoice::Start()
 {
     // The first call into Qt Multimedia: it connects to the sound server.
     const bool withOutput = !QMediaDevices::audioOutputs().isEmpty();
+    if (!withOutput) {
+        emit Started(false); // every play ends at once, without a sound
+        return;
+    }
     m_effect = new QSoundEffect(this);
     connect(m_effect, &QSoundEffect::playingChanged, this, &EffectVoice::OnPlayingChanged);
     connect(m_effect, &QSoundEffect::statusChanged, this, &EffectVoice::OnStatusChanged);
@@ -43,8 +86,10 @@ void EffectVoice::Load(const QByteArray& plainWave)
 
 void EffectVoice::Play(int play)
 {
-    if (!m_effect)
+    if (!m_effect) {
+        emit Finished(play);
         return;
+    }
     // The request cut off reports its end first (playingChanged comes at once).
     m_effect->stop();
     m_play = play;

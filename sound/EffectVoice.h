@@ -22,6 +22,10 @@ public:
     EffectVoice();
     ~EffectVoice() override;
 
+    // Keeps Qt Multimedia's warnings about a missing sound server or device off standard
+    // error (window's thread, once, before the voice starts).
+    static void RouteQtMultimediaMessages();
+
     // Looks for an audio output; answers through Started.
     void Start();
     // Takes a checked wave file (plain header and samples, see WaveFormat::PlainFile), cutting

@@ -2,6 +2,7 @@
 // A MIDI song read into memory and checked to be playable.
 #include "MidiSong.h"
 
+#include <cstdint>
 #include <memory>
 
 #include <fluidsynth.h>
@@ -40,6 +41,28 @@ int CountTicksOfPlayableSong(const std::vector<char>& bytes)
     return fluid_player_get_total_ticks(player.get());
 }
 
+std::uint32_t Big32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return static_cast<std::uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+}
+
+// Every chunk (the header, each track) must lie wholly inside the file: a size field that
+// claims more than the file holds marks a damaged song, whatever the player would make of it.
+bool ChunksFitTheFile(const std::vector<char>& bytes)
+{
+    std::size_t at = 0;
+    int chunks = 0;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t size = Big32(bytes.data() + at + 4);
+        if (size > bytes.size() - at - 8)
+            return false;
+        at += 8 + size;
+        ++chunks;
+    }
+    return chunks >= 2; // a header and at least one track; a few stray bytes at the end are let be
+}
+
 struct Checked {
     MediaFile::Outcome Result = MediaFile::Outcome::Missing;
     MidiSong Song;
@@ -56,7 +79,8 @@ MidiSong MidiSong::Read(const std::string& path)
         MediaFile file = MediaFile::Load(path, "MThd", MaxBytes);
         outcome.Result = file.Result;
         if (file.Result == MediaFile::Outcome::Read) {
-            outcome.Song.TotalTicks = CountTicksOfPlayableSong(*file.Bytes);
+            if (ChunksFitTheFile(*file.Bytes))
+                outcome.Song.TotalTicks = CountTicksOfPlayableSong(*file.Bytes);
             outcome.Song.Bytes = std::move(file.Bytes);
         }
         return outcome;

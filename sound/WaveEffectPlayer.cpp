@@ -28,6 +28,7 @@ WaveEffectPlayer::WaveEffectPlayer(QObject* parent)
     : QObject(parent)
 {
     NameSoundStreams();
+    EffectVoice::RouteQtMultimediaMessages();
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("EffectVoice"));
     m_voice = new EffectVoice();
