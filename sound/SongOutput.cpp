@@ -20,8 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int TargetMilliseconds = 160;     // audio kept in flight
-constexpr int RequestMilliseconds = 40;     // the server asks for at least this much at a time
+constexpr int TargetMilliseconds = 200;     // audio kept in flight
+constexpr int RequestMilliseconds = 50;     // the server asks for at least this much at a time
 constexpr int RenderFrames = 1024;          // frames rendered per call of the source
 constexpr auto TailTime = std::chrono::seconds(2);       // reverb of the last notes, then the stream closes
 constexpr auto ConnectLimit = std::chrono::seconds(3);   // a server that has not answered by then is stalled

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-// The stream keeps about 160 ms of the song in flight, so a machine busy with other work does
+// The stream keeps about 200 ms of the song in flight, so a machine busy with other work does
 // not starve it; the song's start and stop may lag by as much, which a player does not notice
 // in background music (the effects have their own, prompt stream).
 //
