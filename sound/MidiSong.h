@@ -13,9 +13,9 @@ public:
     // A song for a business game is a few tens of kilobytes; anything past this is no song.
     static constexpr std::size_t MaxBytes = 4 * 1024 * 1024;
 
-    // Reads and checks the file by letting a FluidSynth player load it, on a helper thread
-    // within FileTimeLimit. Throws MediaDeviceError naming the file when it is missing, too
-    // large, no standard MIDI file, holds no events to play, or cannot be read in time.
+    // Reads the file and checks its structure event by event, on a helper thread within
+    // FileTimeLimit. Throws MediaDeviceError naming the file when it is missing, too large, no
+    // standard MIDI file (or a damaged one), holds no events to play, or cannot be read in time.
     static MidiSong Read(const std::string& path);
 
     std::shared_ptr<const std::vector<char>> Bytes; // none for an empty song
