@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QPointer>
 
 #include <fluidsynth.h>
 
@@ -66,10 +65,7 @@ FluidSynthMidiPlayer::FluidSynthMidiPlayer(std::vector<std::string> soundFonts, 
     // The loader holds its own share of the sequencer and of the link back to this device: it
     // may finish after the device has gone, and then it must neither touch a dead device nor
     // lose the synthesizer.
-    WhenSoundEngineReleased([device = QPointer(this), soundFonts = std::move(soundFonts)]() mutable {
-        if (device)
-            device->StartLoading(std::move(soundFonts));
-    });
+    StartLoading(std::move(soundFonts));
 }
 
 void FluidSynthMidiPlayer::StartLoading(std::vector<std::string> soundFonts)

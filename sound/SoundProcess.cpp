@@ -6,15 +6,12 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "ProgramInfo.h"
 
 namespace {
 
 std::atomic<bool> abandoned{false};
-bool held = false;
-std::vector<std::function<void()>> waiting;
 
 } // namespace
 
@@ -42,26 +39,4 @@ void AbandonSoundThread()
 bool SoundThreadsAbandoned()
 {
     return abandoned;
-}
-
-void HoldSoundEngine()
-{
-    held = true;
-}
-
-void ReleaseSoundEngine()
-{
-    held = false;
-    std::vector<std::function<void()>> work;
-    work.swap(waiting);
-    for (const auto& step : work)
-        step();
-}
-
-void WhenSoundEngineReleased(std::function<void()> work)
-{
-    if (held)
-        waiting.push_back(std::move(work));
-    else
-        work();
 }

@@ -3,7 +3,6 @@
 // system's volume control, and whether a sound thread had to be left behind.
 #pragma once
 
-#include <functional>
 
 // The game's name and icon for the streams of this process, in the form PulseAudio (and
 // PipeWire's PulseAudio server) reads from the environment when a client connects, so that
@@ -17,9 +16,3 @@ void NameSoundStreams();
 void AbandonSoundThread();
 bool SoundThreadsAbandoned();
 
-// Start-up: the window paints itself first, then the sound engine loads its sound font and
-// connects to the sound server. Until ReleaseSoundEngine, work handed to WhenSoundEngineReleased
-// waits (on the window's thread); without a hold, it runs at once. Window's thread only.
-void HoldSoundEngine();
-void ReleaseSoundEngine();
-void WhenSoundEngineReleased(std::function<void()> work);

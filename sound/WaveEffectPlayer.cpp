@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QMetaObject>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -38,14 +37,10 @@ WaveEffectPlayer::WaveEffectPlayer(QObject* parent)
     connect(m_voice, &EffectVoice::Started, this, &WaveEffectPlayer::OnStarted, Qt::QueuedConnection);
     connect(m_voice, &EffectVoice::Finished, this, &WaveEffectPlayer::OnFinished, Qt::QueuedConnection);
     m_thread->start();
-    WhenSoundEngineReleased([device = QPointer(this)] {
-        if (!device)
-            return;
-        QMetaObject::invokeMethod(device->m_voice, &EffectVoice::Start, Qt::QueuedConnection);
-        QTimer::singleShot(StartLimitMilliseconds, device, [device] {
-            if (!device->m_started)
-                emit device->Problem(QStringLiteral("サウンド サーバーが応答しないため、効果音は鳴りません。"));
-        });
+    QMetaObject::invokeMethod(m_voice, &EffectVoice::Start, Qt::QueuedConnection);
+    QTimer::singleShot(StartLimitMilliseconds, this, [this] {
+        if (!m_started)
+            emit Problem(QStringLiteral("サウンド サーバーが応答しないため、効果音は鳴りません。"));
     });
 }
 
