@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <QByteArray>
@@ -41,6 +42,16 @@ public:
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<float>(Sample(i)) / 32768.0F;
         return TestMediaFiles::Rms(samples, begin, end);
+    }
+
+    // The first sample at or after begin whose level reaches threshold (full scale 32768), or
+    // SampleCount() when none does yet.
+    std::size_t FirstSound(std::size_t begin, int threshold) const
+    {
+        for (std::size_t i = begin; i < SampleCount(); ++i)
+            if (std::abs(Sample(i)) >= threshold)
+                return i;
+        return SampleCount();
     }
 
     struct Holes {

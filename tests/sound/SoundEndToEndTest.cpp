@@ -100,6 +100,17 @@ private slots:
         const double effectLevel = recorder.Rms(effectStart, recorder.SampleCount());
         QVERIFY2(effectLevel > EffectSounding, qPrintable(QStringLiteral("effect RMS %1").arg(effectLevel)));
 
+        // Played again (the usual case: the file is open already), the effect starts promptly.
+        // The recording trails what the sink plays, so this measure errs on the long side.
+        QTest::qWait(300);
+        const std::size_t againAt = recorder.SampleCount();
+        board.PlayEffect(tone);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.FirstSound(againAt, 4000) < recorder.SampleCount(), Wait(5000));
+        const double latency = 1000.0 * static_cast<double>(recorder.FirstSound(againAt, 4000) - againAt) / Rate;
+        qInfo("The effect sounded %.0f ms after the command", latency);
+        QVERIFY2(latency < Wait(100), qPrintable(QStringLiteral("the effect took %1 ms").arg(latency)));
+        QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 2, Wait(10000));
+
         if (!music.IsReady()) {
             QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
             QVERIFY(loaded.wait(Wait(20000)));
