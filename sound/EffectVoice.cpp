@@ -73,7 +73,7 @@ void EffectVoice::Load(const QByteArray& plainWave)
     if (!m_folder)
         m_folder = std::make_unique<QTemporaryDir>();
     // The loader reads the copy, written whole before it is named: it can only ever see the
-    // sound that was checked, however the original file changes or was damaged.
+    // sound that was checked, however the file in dat/ changes or was damaged.
     const QString previous = m_file;
     m_file = m_folder->filePath(QStringLiteral("effect-%1.wav").arg(++m_files));
     QFile copy(m_file);

@@ -89,7 +89,7 @@ void FluidSynthSequencer::Start(int run)
     std::lock_guard lock(m_lock);
     if (m_player) {
         DeletePlayer();
-        Silence(); // notes the old play left on (a restart from the middle) would hang forever
+        Silence(); // notes the previous play left on (a restart from the middle) would hang forever
     }
     if (!m_synth || !m_song.Bytes)
         return;
