@@ -146,8 +146,8 @@ void WaveEffectPlayer::SendPlay()
 void WaveEffectPlayer::OnStarted(bool withOutput)
 {
     m_started = true;
-    if (!withOutput)
-        emit Problem(QStringLiteral("音声の出力先（サウンド サーバーやサウンド カード）がないため、効果音は鳴りません。"));
+    // A server that answered late clears what was told in the meantime.
+    emit Problem(withOutput ? QString() : QStringLiteral("音声の出力先（サウンド サーバーやサウンド カード）がないため、効果音は鳴りません。"));
 }
 
 void WaveEffectPlayer::OnFinished(int play)

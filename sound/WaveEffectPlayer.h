@@ -37,8 +37,8 @@ public:
     void Resume() override;
 
 signals:
-    // What keeps the effects silent, once: no audio output, or a sound server that does not
-    // answer. Empty while all is well.
+    // What keeps the effects silent: no audio output, or a sound server that does not answer;
+    // empty once the output is found.
     void Problem(const QString& text);
 
 private:
