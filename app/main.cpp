@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AfterFirstPaint.h"
+#include "DeferredMediaPlayer.h"
 #include "GameAppearance.h"
 #include "MessageBoxDialogs.h"
+#include "MidiSong.h"
 #include "SoundBoard.h"
-#include "SoundDevices.h"
+#include "SoundEngineModule.h"
 #include "TMainForm.h"
 #include "VolumeControlLauncher.h"
+#include "WaveFormat.h"
 
 namespace {
 
@@ -39,11 +43,28 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zamiroka"));
     InstallGameAppearance(application);
 
-    // The devices outlive the board, and the board outlives the window.
-    SoundDevices devices = CreateSoundDevices(false);
-    SoundBoard sound(*devices.Music, *devices.Effects, VolumeControlLauncher{});
-    MessageBoxDialogs dialogs;
-    TMainForm window(sound, dialogs);
-    window.show();
-    return QApplication::exec();
+    int status = 0;
+    {
+        // The window opens on stand-ins for the sound devices, which check every file as the
+        // real ones do; the sound engine is loaded once the window has painted itself, so its
+        // libraries, the sound font and the sound server never hold up the first sight of the
+        // game. The devices outlive the board, and the board outlives the window.
+        DeferredMediaPlayer music([](const std::string& path) { MidiSong::Read(path); }, DeferredMediaPlayer::Silence::NeverEnds);
+        DeferredMediaPlayer effects([](const std::string& path) { WaveFormat::Read(path); }, DeferredMediaPlayer::Silence::EndsAtOnce);
+        SoundBoard sound(music, effects, VolumeControlLauncher{});
+        MessageBoxDialogs dialogs;
+        TMainForm window(sound, dialogs);
+        SoundEngineModule engine(music, effects, [&window](const QString& word, const QString& details) {
+            window.ShowSoundStatus(word, details);
+        });
+        new AfterFirstPaint(window, [&engine] { engine.Load(); });
+        window.show();
+        status = QApplication::exec();
+    }
+    // A sound thread stuck on a sound server that stopped answering may still be inside the
+    // server's client library or Qt Multimedia: the program ends without running their exit
+    // code (nothing is saved, so nothing is lost).
+    if (SoundEngineModule::ThreadsAbandoned())
+        std::_Exit(status);
+    return status;
 }

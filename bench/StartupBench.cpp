@@ -55,7 +55,7 @@ struct RunningGame {
             QObject::connect(music, &FluidSynthMidiPlayer::Loaded, music, [this] { loaded = true; });
         else
             loaded = true;
-        sound = std::make_unique<SoundBoard>(*devices.Music, *devices.Effects, [] {});
+        sound = std::make_unique<SoundBoard>(*devices.Music, *devices.Effects, [] { return true; });
         window = std::make_unique<TMainForm>(*sound, dialogs);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "DataLocation.h"
 #include "MidiSong.h"
 #include "QueuedNotify.h"
+#include "SoundProcess.h"
 
 namespace {
 
@@ -54,18 +56,24 @@ bool FileExists(const std::string& path)
 FluidSynthMidiPlayer::FluidSynthMidiPlayer(std::vector<std::string> soundFonts, Output output, QObject* parent)
     : QObject(parent)
     , m_output(output)
+    , m_outputReady(output == Output::RenderedByCaller)
 {
     RouteFluidSynthMessages();
     m_sequencer->SetEndHandler([this](int run) {
         QMetaObject::invokeMethod(this, [this, run] { OnSongEnded(run); }, Qt::QueuedConnection);
     });
-    // The loader holds its own share of the sequencer and of the link back to this device: a
-    // sound server that never answers may keep it waiting past the device's end (see the
-    // destructor), and then it must neither touch a dead device nor lose the synthesizer.
+    // The loader holds its own share of the sequencer and of the link back to this device: it
+    // may finish after the device has gone, and then it must neither touch a dead device nor
+    // lose the synthesizer.
+    StartLoading(std::move(soundFonts));
+}
+
+void FluidSynthMidiPlayer::StartLoading(std::vector<std::string> soundFonts)
+{
     std::promise<void> finished;
     m_loaderFinished = finished.get_future();
-    m_loader = std::thread([this, sequencer = m_sequencer, link = m_loaderLink, output = m_output,
-                               soundFonts = std::move(soundFonts), finished = std::move(finished)]() mutable {
+    std::thread([this, sequencer = m_sequencer, link = m_loaderLink, soundFonts = std::move(soundFonts),
+                    finished = std::move(finished)]() mutable {
         std::string loaded;
         for (const std::string& font : soundFonts) {
             if (FileExists(font) && sequencer->LoadSoundFont(font)) {
@@ -73,23 +81,13 @@ FluidSynthMidiPlayer::FluidSynthMidiPlayer(std::vector<std::string> soundFonts, 
                 break;
             }
         }
-        std::string driver;
-        if (!loaded.empty() && output == Output::AudioDevice) {
-            driver = sequencer->OpenAudioOutput();
-            if (driver.empty()) {
-                sequencer->UnloadSoundFonts(); // nothing will be heard: give the memory back
-                loaded.clear();
-            }
-        }
-        const bool ready = !loaded.empty();
         {
             std::lock_guard lock(link->lock);
             if (link->deviceAlive)
-                QMetaObject::invokeMethod(
-                    this, [this, ready, loaded, driver] { OnLoaded(ready, loaded, driver); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this, loaded] { OnFontLoaded(loaded); }, Qt::QueuedConnection);
         }
         finished.set_value();
-    });
+    }).detach();
 }
 
 FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
@@ -98,16 +96,14 @@ FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
         std::lock_guard lock(m_loaderLink->lock);
         m_loaderLink->deviceAlive = false;
     }
-    // The audio thread may still be rendering until the sequencer goes: from here on it posts
+    // The output thread may still be rendering until the output goes: from here on it posts
     // nothing to this dying object.
     m_sequencer->SetEndHandler(nullptr);
-    // Loading takes a few milliseconds, but opening the output waits on the sound server with
-    // no time limit of its own. The game must be able to end all the same: after a while the
-    // loader is left to finish alone, and the sequencer goes with it.
-    if (m_loaderFinished.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
-        m_loader.join();
-    else
-        m_loader.detach();
+    m_songOutput.reset();
+    // Loading a sound font takes a moment; a loader still busy is left to finish alone, with
+    // its own share of the synthesizer.
+    if (m_loaderFinished.valid())
+        m_loaderFinished.wait_for(std::chrono::milliseconds(300));
 }
 
 std::vector<std::string> FluidSynthMidiPlayer::SoundFontCandidates()
@@ -208,22 +204,65 @@ void FluidSynthMidiPlayer::Resume()
 
 void FluidSynthMidiPlayer::Render(float* left, float* right, int frames)
 {
-    if (m_output == Output::RenderedByCaller && m_ready) {
+    std::fill(left, left + frames, 0.0F);
+    std::fill(right, right + frames, 0.0F);
+    if (m_output == Output::RenderedByCaller && m_fontLoaded)
         m_sequencer->Render(left, right, frames);
-    } else {
-        std::fill(left, left + frames, 0.0F);
-        std::fill(right, right + frames, 0.0F);
+}
+
+void FluidSynthMidiPlayer::OnFontLoaded(const std::string& soundFont)
+{
+    m_soundFont = soundFont;
+    m_fontLoaded = !soundFont.empty();
+    if (!m_fontLoaded) {
+        Tell(QStringLiteral("音楽に使う音色ファイル（General MIDI の SoundFont）が見つからないため、音楽は鳴りません。"));
+        return;
+    }
+    if (m_output == Output::AudioDevice) {
+        // The output renders the sequencer whenever the server asks, and tells its state here.
+        auto sequencer = m_sequencer;
+        m_songOutput = std::make_unique<SongOutput>(
+            sequencer->SampleRate(),
+            [sequencer](float* left, float* right, int frames) { sequencer->Render(left, right, frames); },
+            [sequencer] { return sequencer->IsSounding(); },
+            [this](SongOutput::State state) {
+                QMetaObject::invokeMethod(this, [this, state] { OnOutputState(state); }, Qt::QueuedConnection);
+            });
+        if (m_mode == Mode::Playing)
+            StartSequencer();
+        return;
+    }
+    if (m_mode == Mode::Playing)
+        StartSequencer();
+    Tell(QString());
+}
+
+void FluidSynthMidiPlayer::OnOutputState(SongOutput::State state)
+{
+    m_outputReady = state == SongOutput::State::Ready;
+    switch (state) {
+    case SongOutput::State::Ready:
+        Tell(QString());
+        return;
+    case SongOutput::State::NoServer:
+        Tell(QStringLiteral("サウンド サーバーに接続できないため、音楽は鳴りません。"));
+        return;
+    case SongOutput::State::Stalled:
+        Tell(QStringLiteral("サウンド サーバーが応答しないため、音楽は鳴りません。"));
+        return;
     }
 }
 
-void FluidSynthMidiPlayer::OnLoaded(bool ready, const std::string& soundFont, const std::string& audioDriver)
+void FluidSynthMidiPlayer::Tell(const QString& problem)
 {
-    m_ready = ready;
-    m_soundFont = soundFont;
-    m_audioDriver = audioDriver;
-    if (m_mode == Mode::Playing)
-        StartSequencer();
-    emit Loaded(ready);
+    if (!m_loadedTold) {
+        m_loadedTold = true;
+        emit Loaded(IsReady());
+    }
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    emit Problem(problem);
 }
 
 void FluidSynthMidiPlayer::OnSongEnded(int run)
@@ -244,14 +283,16 @@ void FluidSynthMidiPlayer::OnSongEnded(int run)
 
 void FluidSynthMidiPlayer::StartSequencer()
 {
-    if (!m_ready)
-        return; // remembered: OnLoaded starts it
+    if (!m_fontLoaded)
+        return; // remembered: OnFontLoaded starts it
     if (m_position == Position::Kept)
         m_sequencer->Continue(++m_run);
     else
         m_sequencer->Start(++m_run);
     m_position = Position::Kept;
     m_running = true;
+    if (m_songOutput)
+        m_songOutput->Wake();
 }
 
 void FluidSynthMidiPlayer::HaltSequencer()

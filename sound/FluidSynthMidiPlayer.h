@@ -6,30 +6,34 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QObject>
+#include <QString>
 
 #include "FluidSynthSequencer.h"
 #include "MediaPlayer.h"
+#include "SongOutput.h"
 
 // The sound font is loaded on a thread of its own, so the window does not wait for it; a play
-// requested before it is ready starts the moment it is. Without a sound font or without an
-// audio output the device goes on accepting every request in silence (and never reports an
-// end, having nothing playing).
+// requested before it is ready starts the moment it is. The song then sounds through its own
+// output (SongOutput), which connects to the sound server off the window's thread. Without a
+// sound font, or without a sound server, the device goes on accepting every request in
+// silence (and never reports an end, having nothing playing), and says why once, through
+// Problem.
 class FluidSynthMidiPlayer : public QObject, public MediaPlayer {
     Q_OBJECT
 
 public:
     enum class Output {
-        AudioDevice,      // the system's sound server or card
+        AudioDevice,      // the system's sound server
         RenderedByCaller, // no output opened: the owner pulls the audio through Render
     };
 
     // soundFonts: the files to try in order; the first that loads is used.
     explicit FluidSynthMidiPlayer(std::vector<std::string> soundFonts = SoundFontCandidates(),
         Output output = Output::AudioDevice, QObject* parent = nullptr);
+    // Waits for the loading thread and the output at most a fraction of a second each.
     ~FluidSynthMidiPlayer() override;
 
     // Any .sf2 file in the game's "dat" folder (for systems without a shared
@@ -49,19 +53,24 @@ public:
     // the sound font is ready). Rendering drives the song: its end is seen here.
     void Render(float* left, float* right, int frames);
 
-    bool IsReady() const { return m_ready; }
-    const std::string& SoundFont() const { return m_soundFont; }     // empty until loaded
-    const std::string& AudioDriver() const { return m_audioDriver; } // empty without output
+    // The sound font is loaded (and, for an audio device, the sound server has answered).
+    bool IsReady() const { return m_fontLoaded && m_outputReady; }
+    const std::string& SoundFont() const { return m_soundFont; } // empty until loaded
 
 signals:
-    // The loading thread has finished: withSound tells whether music can be heard from now on.
+    // Loading has finished: withSound tells whether music can be heard from now on.
     void Loaded(bool withSound);
+    // What keeps the music silent, in a sentence for the player; empty once it sounds again.
+    void Problem(const QString& text);
 
 private:
     enum class Mode { Closed, Stopped, Playing, Paused };
     enum class Position { Start, Kept, End }; // where the next play begins
 
-    void OnLoaded(bool ready, const std::string& soundFont, const std::string& audioDriver);
+    void StartLoading(std::vector<std::string> soundFonts);
+    void OnFontLoaded(const std::string& soundFont);
+    void OnOutputState(SongOutput::State state);
+    void Tell(const QString& problem);
     void OnSongEnded(int run);
     void StartSequencer();
     void HaltSequencer();
@@ -77,14 +86,16 @@ private:
     std::shared_ptr<FluidSynthSequencer> m_sequencer = std::make_shared<FluidSynthSequencer>();
     std::shared_ptr<LoaderLink> m_loaderLink = std::make_shared<LoaderLink>();
     std::future<void> m_loaderFinished;
+    std::unique_ptr<SongOutput> m_songOutput; // made once the sound font is in
     Mode m_mode = Mode::Closed;
     Position m_position = Position::Start;
     bool m_requestPending = false; // a play request has not yet reported through Notify
-    bool m_ready = false;          // the sound font is loaded and the output open
+    bool m_fontLoaded = false;     // the sound font is loaded
+    bool m_outputReady = false;    // the output can be heard (always, when rendered by the caller)
+    bool m_loadedTold = false;     // Loaded has been emitted
     bool m_running = false;        // the sequencer plays the current request
     int m_run = 0;                 // number of the sequencer's current run, to drop stale ends
     int m_openCount = 0;           // notifications from before a Close are dropped
     std::string m_soundFont;
-    std::string m_audioDriver;
-    std::thread m_loader;
+    QString m_problem;             // the last problem told
 };

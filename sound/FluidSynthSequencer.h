@@ -6,15 +6,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include <fluidsynth/types.h>
 
 #include "MidiSong.h"
 
-// Thread use: audio is rendered either by the audio driver's own thread or by whoever calls
-// Render (offline, without a driver). The control calls may come from any one other thread;
-// they and the rendering exclude each other through one lock, held only briefly.
+// Thread use: audio is rendered by whoever calls Render (the song's output thread, or a test).
+// The control calls may come from any one other thread; they and the rendering exclude each
+// other through one lock, held only briefly.
 //
 // FluidSynth's player reports its end only after the last notes and two seconds of reverb
 // have died away, and it cannot be reliably restarted once it has finished. So the end is
@@ -32,13 +31,11 @@ public:
     FluidSynthSequencer& operator=(const FluidSynthSequencer&) = delete;
     ~FluidSynthSequencer();
 
-    // Loads the instruments; slow (tens of milliseconds to seconds), so callers keep it off the
-    // user-interface thread. Must come before the audio output is opened and before any play.
+    // Makes the synthesizer and loads the instruments; slow (tens of milliseconds to seconds),
+    // so callers keep it off the user-interface thread. Until it has succeeded every play is
+    // silent and renders nothing.
     bool LoadSoundFont(const std::string& path);
-    void UnloadSoundFonts();
-    // Tries PulseAudio (which PipeWire also serves), ALSA and SDL 2 in turn and returns the name
-    // of the output that opened, or an empty string when none did and the music stays silent.
-    std::string OpenAudioOutput();
+    int SampleRate() const;
 
     void SetEndHandler(EndHandler handler);
 
@@ -53,31 +50,24 @@ public:
     // Continues a halted play from its position, as the given run; a play that had already
     // reached its end reports the end again at once.
     void Continue(int run);
+    // Whether a play is under way and has not reached its end: the output stays open for it.
+    bool IsSounding();
 
-    // Renders the next frames (offline use: a sequencer whose output is not opened).
+    // Adds the next frames to left and right.
     void Render(float* left, float* right, int frames);
 
 private:
-    static int RenderForDriver(void* data, int frames, int effectCount, float* effects[], int outputCount, float* outputs[]);
-    // FluidSynth's own SDL 2 driver cannot call back for the audio, so SDL is driven directly.
-    bool OpenSdlOutput();
-    static void RenderForSdl(void* data, unsigned char* stream, int bytes);
     static int OnTick(void* data, int tick);
-    void RenderLocked(float* left, float* right, int frames);
     void DeletePlayer();
     void Silence();
 
     std::mutex m_lock;
     fluid_settings_t* m_settings = nullptr;
-    fluid_synth_t* m_synth = nullptr;
-    fluid_audio_driver_t* m_driver = nullptr;
+    fluid_synth_t* m_synth = nullptr;   // made with the first sound font
     fluid_player_t* m_player = nullptr; // the current play, or none
-    bool m_sdlStarted = false;          // this sequencer started SDL's audio and stops it
-    unsigned m_sdlDevice = 0;           // SDL's audio device, 0 when not in use
-    std::vector<float> m_sdlLeft;       // one SDL buffer, rendered before interleaving
-    std::vector<float> m_sdlRight;
     EndHandler m_endHandler;
     MidiSong m_song;
     int m_run = 0;
+    bool m_playing = false;             // the current play runs (not halted, not ended)
     bool m_ended = false;               // the current play reached the song's last event
 };

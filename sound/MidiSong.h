@@ -3,15 +3,21 @@
 // afresh at any time without going back to the disk.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 class MidiSong {
 public:
-    // Reads and checks the file by letting a FluidSynth player load it. Throws MediaDeviceError
-    // naming the file when it is missing, is no standard MIDI file or holds no events to play.
+    // A song for a business game is a few tens of kilobytes; anything past this is no song.
+    static constexpr std::size_t MaxBytes = 4 * 1024 * 1024;
+
+    // Reads the file and checks its structure event by event, on a helper thread within
+    // FileTimeLimit. Throws MediaDeviceError naming the file when it is missing, too large, no
+    // standard MIDI file (or a damaged one), holds no events to play, or cannot be read in time.
     static MidiSong Read(const std::string& path);
 
-    std::vector<char> Bytes;
+    std::shared_ptr<const std::vector<char>> Bytes; // none for an empty song
     int TotalTicks = 0; // tick of the last event of the longest track: the end of the song
 };

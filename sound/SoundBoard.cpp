@@ -61,8 +61,7 @@ bool SoundBoard::ToggleMusic()
     return MusicOn;
 }
 
-void SoundBoard::LaunchVolumeControl()
+bool SoundBoard::LaunchVolumeControl()
 {
-    if (m_launchVolumeControl)
-        m_launchVolumeControl();
+    return m_launchVolumeControl && m_launchVolumeControl();
 }

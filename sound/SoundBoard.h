@@ -10,10 +10,10 @@
 
 class SoundBoard {
 public:
-    using Launcher = std::function<void()>;
+    // Starts the system's volume control without waiting for it; false when none is installed.
+    using Launcher = std::function<bool()>;
 
     // MediaPlayer1 plays the song, MediaPlayer2 the effects; both must outlive the board.
-    // launchVolumeControl starts the system's volume control without waiting for it.
     SoundBoard(MediaPlayer& musicPlayer, MediaPlayer& effectPlayer, Launcher launchVolumeControl);
     SoundBoard(const SoundBoard&) = delete;
     SoundBoard& operator=(const SoundBoard&) = delete;
@@ -38,7 +38,8 @@ public:
     // Flip the music switch; returns the new state. On restarts the song from the beginning
     // (and may throw MediaDeviceError, with the switch left on); off stops it.
     bool ToggleMusic();
-    void LaunchVolumeControl();
+    // False when no volume control program could be started.
+    bool LaunchVolumeControl();
 
     MediaPlayer& MediaPlayer1;
     MediaPlayer& MediaPlayer2;

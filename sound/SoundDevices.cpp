@@ -8,7 +8,18 @@
 
 SoundDevices CreateSoundDevices(bool silent)
 {
-    if (silent)
-        return {std::make_unique<SilentMediaPlayer>(), std::make_unique<SilentMediaPlayer>()};
-    return {std::make_unique<FluidSynthMidiPlayer>(), std::make_unique<WaveEffectPlayer>()};
+    SoundDevices devices;
+    if (silent) {
+        devices.Music = std::make_unique<SilentMediaPlayer>();
+        devices.Effects = std::make_unique<SilentMediaPlayer>();
+        return devices;
+    }
+    auto music = std::make_unique<FluidSynthMidiPlayer>();
+    auto effects = std::make_unique<WaveEffectPlayer>();
+    SoundStatus* status = devices.Status.get();
+    QObject::connect(music.get(), &FluidSynthMidiPlayer::Problem, status, &SoundStatus::SetMusicProblem);
+    QObject::connect(effects.get(), &WaveEffectPlayer::Problem, status, &SoundStatus::SetEffectsProblem);
+    devices.Music = std::move(music);
+    devices.Effects = std::move(effects);
+    return devices;
 }

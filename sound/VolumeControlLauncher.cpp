@@ -8,12 +8,12 @@
 
 #include <utility>
 
-void VolumeControlLauncher::operator()() const
+bool VolumeControlLauncher::operator()() const
 {
 #if defined(Q_OS_WIN)
-    QProcess::startDetached(QStringLiteral("sndvol.exe"), {});
+    return QProcess::startDetached(QStringLiteral("sndvol.exe"), {});
 #elif defined(Q_OS_MACOS)
-    QProcess::startDetached(QStringLiteral("open"), {QStringLiteral("x-apple.systempreferences:com.apple.preference.sound")});
+    return QProcess::startDetached(QStringLiteral("open"), {QStringLiteral("x-apple.systempreferences:com.apple.preference.sound")});
 #else
     // PulseAudio's volume control first (it serves PipeWire too), then what the common desktops
     // bring along; the first one installed is started.
@@ -25,10 +25,9 @@ void VolumeControlLauncher::operator()() const
         {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
     };
     for (const auto& [program, arguments] : controls) {
-        if (!QStandardPaths::findExecutable(program).isEmpty()) {
-            QProcess::startDetached(program, arguments);
-            return;
-        }
+        if (!QStandardPaths::findExecutable(program).isEmpty() && QProcess::startDetached(program, arguments))
+            return true;
     }
+    return false;
 #endif
 }

@@ -11,7 +11,7 @@ zamiroka_installed() {
 zamiroka_packages() {
     local build=(g++ cmake ninja-build pkg-config git
                  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
-                 libfluidsynth-dev timgm6mb-soundfont fonts-ipafont-gothic
+                 libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-ipafont-gothic
                  libgtest-dev libbenchmark-dev libebur128-dev)
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the

@@ -3,8 +3,9 @@
 # Runs a command against a private PulseAudio server whose only output is a null sink, so that
 # tests can play sound and record it without touching anyone's speakers or sound server.
 # Usage: tools/with-test-audio.sh COMMAND [ARGS...]
-# The command gets PULSE_SERVER (our server only), ZAMIROKA_TEST_PULSE=1 and
-# ZAMIROKA_TEST_PULSE_MONITOR (the source that records what the sink plays). When no server
+# The command gets PULSE_SERVER (our server only), ZAMIROKA_TEST_PULSE=1,
+# ZAMIROKA_TEST_PULSE_MONITOR (the source that records what the sink plays) and
+# ZAMIROKA_TEST_PULSE_PID_FILE (the server's process id, for the test that stops the server). When no server
 # can be started the script says why and runs the command without them: the audio tests then
 # skip. Exits with the command's exit code; the server is always stopped afterwards.
 set -u
@@ -87,7 +88,8 @@ start_server() {
 start_server
 if [[ -z "$failure" ]]; then
     env -u PULSE_SINK -u PULSE_SOURCE "${server_env[@]}" \
-        ZAMIROKA_TEST_PULSE=1 ZAMIROKA_TEST_PULSE_MONITOR="$sink.monitor" "$@"
+        ZAMIROKA_TEST_PULSE=1 ZAMIROKA_TEST_PULSE_MONITOR="$sink.monitor" \
+        ZAMIROKA_TEST_PULSE_PID_FILE="$runtime/pulse/pid" "$@"
     status=$?
 else
     echo "with-test-audio: no private sound server, audio tests will skip: $failure" >&2

@@ -748,7 +748,20 @@ void TMainForm::MusicCmdExecute()
 
 void TMainForm::VolumeCmdExecute()
 {
-    m_sound.LaunchVolumeControl();
+    if (m_sound.LaunchVolumeControl())
+        return;
+    // Nothing to start: the player learns what to install instead of seeing nothing happen.
+    ClockPause pause(Timer1);
+    m_dialogs.Information(this, QStringLiteral("ボリューム コントロール"),
+                          QStringLiteral("音量を調節するプログラムが見つかりません。\n"
+                                         "「pavucontrol」（PulseAudio Volume Control）をインストールしてください。\n"
+                                         "例: sudo apt-get install pavucontrol"));
+}
+
+void TMainForm::ShowSoundStatus(const QString& word, const QString& details)
+{
+    m_statusPanels[4]->setText(word);
+    m_statusPanels[4]->setToolTip(details);
 }
 
 // ---- Hints ----

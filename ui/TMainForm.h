@@ -68,6 +68,9 @@ public:
     void MusicCmdExecute();
     void VolumeCmdExecute();
     void HistoryCmdExecute();
+    // What keeps the game silent: a short word in the fifth status panel and the reasons as its
+    // tooltip; both empty while all sounds.
+    void ShowSoundStatus(const QString& word, const QString& details);
 
     // ---- Hints ----
     void UpDown1Click();

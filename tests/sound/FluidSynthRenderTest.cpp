@@ -261,6 +261,10 @@ private slots:
         QTest::newRow("header without tracks") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0", 14) << true;
         QTest::newRow("truncated track") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\1\0\0\x90\x3C", 25) << true;
         QTest::newRow("no ticks") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26) << true;
+        QTest::newRow("track longer than the file")
+            << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\xFF\xFF\xFF\xF0\0\x90\x3C\x40\x83\x60\x80\x3C\0\0\xFF\x2F\0", 35) << true;
+        QTest::newRow("data without a status")
+            << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x08\0\x3C\x40\0\xFF\x2F\0\0", 30) << true;
     }
 
     void opensOnlyPlayableSongs()

@@ -18,7 +18,11 @@ struct SoundBoardTest : testing::Test {
     RecordingMediaPlayer music;
     RecordingMediaPlayer effects;
     int launches = 0;
-    SoundBoard board{music, effects, [this] { ++launches; }};
+    bool volumeControlInstalled = true;
+    SoundBoard board{music, effects, [this] {
+        ++launches;
+        return volumeControlInstalled;
+    }};
 
     SoundBoardTest() { board.MusicFile = Song; }
 };
@@ -102,11 +106,14 @@ TEST_F(SoundBoardTest, FlipsTheEffectsSwitchWithoutTouchingTheDevices)
     EXPECT_TRUE(effects.Calls.empty());
 }
 
-TEST_F(SoundBoardTest, LaunchesTheVolumeControlOnEachRequest)
+TEST_F(SoundBoardTest, LaunchesTheVolumeControlOnEachRequestAndTellsWhetherOneStarted)
 {
-    board.LaunchVolumeControl();
-    board.LaunchVolumeControl();
+    EXPECT_TRUE(board.LaunchVolumeControl());
+    volumeControlInstalled = false;
+    EXPECT_FALSE(board.LaunchVolumeControl());
     EXPECT_EQ(launches, 2);
+    SoundBoard withoutLauncher(music, effects, nullptr);
+    EXPECT_FALSE(withoutLauncher.LaunchVolumeControl());
 }
 
 TEST_F(SoundBoardTest, StopsListeningToTheSongDeviceWhenDestroyed)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both real devices under the game's sound rules, heard through a private PulseAudio server:
-// the effect and the song come out of the speakers, and the song starts again after its end.
+// the effect and the song come out of the speakers, the song starts again after its end, it
+// has no hole while the machine is busy, and both streams carry the game's name.
 #include <cstdio>
 #include <string>
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,46 @@ constexpr int Rate = SinkRecorder::Rate;
 constexpr double EffectSounding = 0.05; // RMS of the test tone (0.35 at the source)
 constexpr double MusicSounding = 0.005; // RMS of the organ
 constexpr int SkipExitCode = 77;        // ctest's SKIP_RETURN_CODE for this test
+
+// Under the sanitizers everything runs several times slower: the waits grow, what is checked
+// stays the same.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int Slowdown = 5;
+#else
+constexpr int Slowdown = 1;
+#endif
+constexpr int Wait(int milliseconds) { return milliseconds * Slowdown; }
+
+// Two processes that keep both cores busy for as long as they live.
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        for (QProcess& process : m_processes)
+            process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    }
+    ~BusyMachine()
+    {
+        for (QProcess& process : m_processes) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+
+private:
+    QProcess m_processes[2];
+};
+
+// The sink inputs the test's sound server is playing, one block of properties each.
+QStringList SinkInputs()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(5000);
+    const QString listing = QString::fromUtf8(pactl.readAllStandardOutput());
+    QStringList inputs = listing.split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts);
+    return inputs;
+}
 
 } // namespace
 
@@ -41,7 +83,7 @@ private slots:
 
         SinkRecorder recorder;
         QVERIFY2(recorder.Start(qEnvironmentVariable("ZAMIROKA_TEST_PULSE_MONITOR")), "parec did not start (Debian: pulseaudio-utils)");
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.SampleCount() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.SampleCount() > 0, Wait(5000));
 
         FluidSynthMidiPlayer music;
         WaveEffectPlayer effects;
@@ -52,18 +94,28 @@ private slots:
         effects.Notify = [&] { ++effectEnds; };
         const std::size_t effectStart = recorder.SampleCount();
         board.PlayEffect(tone);
-        QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 1, Wait(10000));
         // The recording trails the sink: wait until the effect has come through, within reason.
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.Rms(effectStart, recorder.SampleCount()) > EffectSounding, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Rms(effectStart, recorder.SampleCount()) > EffectSounding, Wait(5000));
         const double effectLevel = recorder.Rms(effectStart, recorder.SampleCount());
         QVERIFY2(effectLevel > EffectSounding, qPrintable(QStringLiteral("effect RMS %1").arg(effectLevel)));
 
+        // Played again (the usual case: the file is open already), the effect starts promptly.
+        // The recording trails what the sink plays, so this measure errs on the long side.
+        QTest::qWait(300);
+        const std::size_t againAt = recorder.SampleCount();
+        board.PlayEffect(tone);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.FirstSound(againAt, 4000) < recorder.SampleCount(), Wait(5000));
+        const double latency = 1000.0 * static_cast<double>(recorder.FirstSound(againAt, 4000) - againAt) / Rate;
+        qInfo("The effect sounded %.0f ms after the command", latency);
+        QVERIFY2(latency < Wait(100), qPrintable(QStringLiteral("the effect took %1 ms").arg(latency)));
+        QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 2, Wait(10000));
+
         if (!music.IsReady()) {
             QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
-            QVERIFY(loaded.wait(20000));
+            QVERIFY(loaded.wait(Wait(20000)));
         }
-        QVERIFY2(music.IsReady(), "no sound font, or FluidSynth opened no audio output");
-        QCOMPARE(music.AudioDriver(), std::string("pulseaudio"));
+        QVERIFY2(music.IsReady(), "no sound font, or no connection to the sound server");
 
         std::vector<std::size_t> ends; // recorded samples at each end of the song
         bool endsOnTheUserInterfaceThread = true;
@@ -75,7 +127,7 @@ private slots:
         };
         const std::size_t musicStart = recorder.SampleCount();
         board.StartMusic();
-        QTRY_VERIFY_WITH_TIMEOUT(ends.size() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ends.size() >= 2, Wait(20000));
         board.ToggleMusic();
         QTest::qWait(300);
 
@@ -87,6 +139,95 @@ private slots:
         qInfo("RMS: effect %.4f, song %.4f then %.4f; plays of %.2f s and %.2f s (1.5 s written)", effectLevel,
             firstPlay, secondPlay, static_cast<double>(ends[0] - musicStart) / Rate,
             static_cast<double>(ends[1] - ends[0]) / Rate);
+    }
+
+    void theSongHasNoHoleWhileTheMachineIsBusy()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // An organ always sounding, a new chord every half second for 30 s: any run of digital
+        // silence inside it is a dropout.
+        std::vector<TestMediaFiles::Note> notes;
+        for (int step = 0; step < 60; ++step) {
+            const int root = 55 + (step * 5) % 12;
+            for (int interval : {0, 4, 7})
+                notes.push_back({root + interval, step * 480, step * 480 + 480});
+        }
+        const std::string song = dir.filePath(QStringLiteral("organ.mid")).toStdString();
+        TestMediaFiles::WriteSong(song, notes, 60 * 480);
+
+        SinkRecorder recorder;
+        QVERIFY(recorder.Start(qEnvironmentVariable("ZAMIROKA_TEST_PULSE_MONITOR")));
+        FluidSynthMidiPlayer music;
+        if (!music.IsReady()) {
+            QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
+            QVERIFY(loaded.wait(Wait(20000)));
+        }
+        QVERIFY(music.IsReady());
+        music.FileName = song;
+        music.Open();
+
+        BusyMachine busy;
+        QTest::qWait(500);
+        music.Play();
+        QTest::qWait(2000);
+        const std::size_t from = recorder.SampleCount();
+        QTest::qWait(20000);
+        const std::size_t to = recorder.SampleCount();
+        music.Stop();
+
+        const SinkRecorder::Holes holes = recorder.SilentHoles(from, to, Rate / 500); // 2 ms
+        qInfo("%.1f s of song recorded under load: %d holes of 2 ms or more, the longest %.1f ms",
+            static_cast<double>(to - from) / Rate, holes.Count, holes.LongestSamples * 1000.0 / Rate);
+        QVERIFY2(to - from >= static_cast<std::size_t>(19 * Rate), "the recording fell behind");
+        QVERIFY(recorder.Rms(from, to) > MusicSounding);
+        QCOMPARE(holes.Count, 0);
+    }
+
+    void bothStreamsCarryTheGamesNameInTheVolumeControl()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string tone = dir.filePath(QStringLiteral("tone.wav")).toStdString();
+        TestMediaFiles::WriteTone(tone, 3.0);
+        const std::string song = dir.filePath(QStringLiteral("song.mid")).toStdString();
+        TestMediaFiles::WriteSong(song, {{60, 0, 9600}}, 9600);
+
+        FluidSynthMidiPlayer music;
+        WaveEffectPlayer effects;
+        SoundBoard board(music, effects, nullptr);
+        board.MusicFile = song;
+        if (!music.IsReady()) {
+            QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
+            QVERIFY(loaded.wait(Wait(20000)));
+        }
+        board.StartMusic();
+        board.PlayEffect(tone);
+
+        QString musicStream;
+        QString effectStream;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QString& input : SinkInputs()) {
+                    if (input.contains(QStringLiteral("media.role = \"music\"")))
+                        musicStream = input;
+                    else
+                        effectStream = input;
+                }
+                return !musicStream.isEmpty() && !effectStream.isEmpty();
+            }(),
+            Wait(5000));
+        for (const QString& stream : {musicStream, effectStream}) {
+            QVERIFY2(stream.contains(QStringLiteral("application.name = \"ザミロカ\"")), qPrintable(stream));
+            QVERIFY2(stream.contains(QStringLiteral("application.icon_name = \"zamiroka\"")), qPrintable(stream));
+        }
+        QVERIFY2(effectStream.contains(QStringLiteral("media.role = \"game\"")), qPrintable(effectStream));
+        QVERIFY2(musicStream.contains(QStringLiteral("media.name = \"音楽\"")), qPrintable(musicStream));
+
+        // With the music off and the effect over, the game plays nothing at all: its streams
+        // are closed, not fed silence.
+        board.ToggleMusic();
+        QTRY_VERIFY_WITH_TIMEOUT(SinkInputs().isEmpty(), Wait(8000));
     }
 };
 

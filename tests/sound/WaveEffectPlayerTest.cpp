@@ -92,6 +92,12 @@ private slots:
         QTest::newRow("no data") << Riff("WAVE", Format(1, 16)) << true;
         QTest::newRow("empty data") << Riff("WAVE", Format(1, 16) + Chunk("data", {})) << true;
         QTest::newRow("cut off format") << Riff("WAVE", Format(1, 16)).left(30) << true;
+        // The sample loader would wait for ever for bytes a damaged file promises.
+        QTest::newRow("data cut off") << Riff("WAVE", Format(1, 16) + Samples).left(200) << true;
+        QTest::newRow("data size far beyond the file")
+            << Riff("WAVE", Format(1, 16) + QByteArray("data", 4) + Little(0xFFFFFFF0U, 4) + QByteArray(400, '\0')) << true;
+        QTest::newRow("other chunk beyond the file")
+            << Riff("WAVE", QByteArray("LIST", 4) + Little(100000, 4) + Format(1, 16) + Samples) << true;
     }
 
     void refusesWhatItCannotPlayAtOnce()

@@ -45,7 +45,11 @@ struct Rig {
     EffectLog music;
     EffectLog effects;
     int volumeLaunches = 0;
-    SoundBoard sound{music, effects, [this] { ++volumeLaunches; }};
+    bool volumeControlInstalled = true;
+    SoundBoard sound{music, effects, [this] {
+        ++volumeLaunches;
+        return volumeControlInstalled;
+    }};
     RecordingDialogs dialogs;
     std::unique_ptr<TMainForm> window;
 
@@ -921,6 +925,34 @@ private slots:
         Rig rig;
         rig.action("VolumeCmd")->trigger();
         QCOMPARE(rig.volumeLaunches, 1);
+        QVERIFY(rig.dialogs.shown.empty());
+    }
+
+    void withoutAVolumeControlTheVolumeCommandSaysWhatToInstallWithTheClockPaused()
+    {
+        Rig rig;
+        rig.volumeControlInstalled = false;
+        bool clockRanUnderTheBox = true;
+        rig.dialogs.whileShown = [&] { clockRanUnderTheBox = rig.window->Timer1.isEnabled(); };
+        rig.action("VolumeCmd")->trigger();
+        QCOMPARE(rig.volumeLaunches, 1);
+        QCOMPARE(rig.dialogs.shown.size(), 1U);
+        QCOMPARE(rig.dialogs.shown[0].kind, QStringLiteral("information"));
+        QCOMPARE(rig.dialogs.shown[0].caption, QStringLiteral("ボリューム コントロール"));
+        QVERIFY(rig.dialogs.shown[0].text.contains(QStringLiteral("pavucontrol")));
+        QVERIFY(!clockRanUnderTheBox);
+        QVERIFY(rig.window->Timer1.isEnabled());
+    }
+
+    void theStatusBarsFifthPanelTellsWhatKeepsTheGameSilent()
+    {
+        Rig rig;
+        QCOMPARE(rig.panel(4), QString());
+        rig.window->ShowSoundStatus(QStringLiteral("音楽なし"), QStringLiteral("理由"));
+        QCOMPARE(rig.panel(4), QStringLiteral("音楽なし"));
+        QCOMPARE(rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel4"))->toolTip(), QStringLiteral("理由"));
+        rig.window->ShowSoundStatus(QString(), QString());
+        QCOMPARE(rig.panel(4), QString());
     }
 };
 

@@ -53,7 +53,7 @@ private slots:
 
         SilentMediaPlayer music;
         SilentMediaPlayer effects;
-        SoundBoard sound(music, effects, [] {});
+        SoundBoard sound(music, effects, [] { return true; });
         RandomDialogs dialogs(random);
         TMainForm window(sound, dialogs);
         window.HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A media file read into memory, checked for its kind and size before it is read.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The kind of file is told from its first bytes and the size from the file system before
+// anything else is read, so a file of the wrong kind or beyond the limit costs next to nothing.
+// Blocking: callers on the window's thread go through RunWithin (TimeLimited.h).
+class MediaFile {
+public:
+    enum class Outcome {
+        Read,       // Bytes holds the whole file
+        Missing,    // no such file, or a folder on the way is not a folder
+        WrongKind,  // not a regular file, shorter than its signature, or another signature
+        TooLarge,   // larger than the limit
+        Unreadable, // the read failed part way
+    };
+
+    // signature: the bytes the file must begin with.
+    static MediaFile Load(const std::string& path, std::string_view signature, std::size_t maxBytes);
+
+    Outcome Result = Outcome::Missing;
+    // The bytes, shared so that they are held once however many players use them.
+    std::shared_ptr<const std::vector<char>> Bytes;
+};
