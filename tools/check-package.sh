@@ -27,6 +27,7 @@ pass() {
 # ---- Files: the program alone in /usr/games, its data in /usr/share/zamiroka ----
 expected_files=(
     usr/games/zamiroka
+    usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zamiroka/zamiroka-sound.so
     usr/share/applications/org.example.zamiroka.desktop
     usr/share/doc/zamiroka/changelog.gz
     usr/share/doc/zamiroka/copyright
@@ -123,6 +124,10 @@ check_finds_everything() {
     for line in "command PurchaseCmd" "command FinancingCmd" "command SellCmd" "window HelpWindow" "done"; do
         grep -qx "zamiroka-probe: $line" <<<"$seen" || missing+=("$line")
     done
+    # Silent without a sound server, as here, but never for want of its own sound engine.
+    if grep -q '^zamiroka-probe: sound .*読み込めない' <<<"$seen"; then
+        missing+=("the sound engine")
+    fi
     if grep -q '^zamiroka-probe: box' <<<"$seen" || ((${#missing[@]} > 0)); then
         fail "$what: ${missing[*]:+not seen: ${missing[*]}; }the game showed:"
         printf '%s\n' "$seen" >&2
@@ -145,10 +150,12 @@ else
     mv "$unpacked/usr" "$moved"
     check_finds_everything "$moved/games/zamiroka" "the package moved to another prefix"
 
-    # A copied folder with dat/ and the help beside the program plays as the build folder does.
+    # A copied folder with the sound engine, dat/ and the help beside the program plays as the
+    # build folder does.
     copied="$scratch/copied"
     mkdir -p "$copied"
-    cp -r "$moved/games/zamiroka" "$moved/share/zamiroka/dat" "$moved/share/zamiroka/zamiroka.html" "$copied/"
+    cp -r "$moved/games/zamiroka" "$moved"/lib/*/zamiroka/zamiroka-sound.so "$moved/share/zamiroka/dat" \
+        "$moved/share/zamiroka/zamiroka.html" "$copied/"
     check_finds_everything "$copied/zamiroka" "a copied folder with dat/ and the help beside the program"
 
     # Alone, the game names both folders it searched and each missing file: this also shows

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTreeWidget>
 
@@ -80,6 +81,10 @@ void StartupProbe::step()
         break;
     }
     case Stage::Finishing:
+        // What keeps the game silent, if anything: with no sound server that is expected, but
+        // the sound engine itself must have been found.
+        if (auto* sound = m_window->findChild<QLabel*>(QStringLiteral("StatusPanel4")))
+            say(QStringLiteral("sound ") + sound->toolTip().replace(QLatin1Char('\n'), QStringLiteral(" | ")));
         // One more step lets any late window show before the end.
         say(QStringLiteral("done"));
         m_timer.stop();
