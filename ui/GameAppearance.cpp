@@ -12,7 +12,10 @@
 QIcon ProgramIconSet()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    // The sizes a title bar, a task bar and the About box draw. The large ones are for the
+    // desktop's menus and come from the installed icon theme; decoding them here would only
+    // slow the start.
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/zamiroka-%1.png").arg(size), QSize(size, size));
     return icon;
 }
@@ -20,11 +23,19 @@ QIcon ProgramIconSet()
 void InstallGameAppearance(QApplication& application)
 {
     QFont font;
-    // The first is the Japanese Windows face the layout was drawn for; IPA P Gothic has the same
-    // metrics on Linux, so every control keeps its size.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック"), QStringLiteral("Hiragino Kaku Gothic ProN"),
-                      QStringLiteral("Yu Gothic UI"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
+    // Each system names only its own faces: a face the system lacks costs a search through all
+    // installed fonts when the first text is laid out, which slows the start.
+#if defined(Q_OS_WIN)
+    // The Japanese Windows face the layout was drawn for, then its successors.
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Yu Gothic UI"),
+                      QStringLiteral("Meiryo UI")});
+#elif defined(Q_OS_MACOS)
+    font.setFamilies({QStringLiteral("Hiragino Kaku Gothic ProN"), QStringLiteral("Hiragino Sans")});
+#else
+    // IPA P Gothic has the metrics of the Windows face, so every control keeps its size; where it
+    // is missing, the system's own fallback for Japanese text takes over.
+    font.setFamilies({QStringLiteral("IPAPGothic")});
+#endif
     font.setPixelSize(12);
     QApplication::setFont(font);
 
