@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
-# Usage: tools/setup.sh [game|test]   (sourced by play.sh and test.sh, or run alone)
+# Usage: tools/setup.sh [game|test|windows-release]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
 zamiroka_installed() {
@@ -20,10 +20,18 @@ zamiroka_packages() {
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi
+    # The Windows check (tools/windows-check.sh): the mingw-w64 cross compiler, Wine to run what it
+    # builds, and GoogleTest's sources to build for Windows.
+    local windows=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
+    # The Windows zip (tools/windows-release.sh): Qt's Debian sources and host tools, the packer,
+    # and a virtual display with a sound server to try the game on.
+    local release=(dpkg-dev qt6-base-dev-tools qt6-shader-baker qt6-shadertools-dev zip unzip
+                   xvfb xdotool x11-utils imagemagick pulseaudio-utils)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
-        test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
-        *) echo "setup.sh: unknown package set '$1' (game or test)" >&2; return 2 ;;
+        test) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" ;;
+        windows-release) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${release[@]}" ;;
+        *) echo "setup.sh: unknown package set '$1' (game, test or windows-release)" >&2; return 2 ;;
     esac
 }
 
