@@ -62,6 +62,14 @@ bool NoMidiOutput(MCIERROR error)
     }
 }
 
+MCIERROR OpenDevice(const std::wstring& element, MCI_OPEN_PARMSW& open)
+{
+    open = {};
+    open.lpstrDeviceType = L"sequencer";
+    open.lpstrElementName = element.c_str();
+    return mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open));
+}
+
 LRESULT CALLBACK SequencerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == MM_MCINOTIFY || message == RunTask) {
@@ -110,9 +118,16 @@ bool WinmmMciSequencer::Open(const std::string& path)
     Close();
     const std::wstring element = Wide(path);
     MCI_OPEN_PARMSW open{};
-    open.lpstrDeviceType = L"sequencer";
-    open.lpstrElementName = element.c_str();
-    const MCIERROR error = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open));
+    MCIERROR error = OpenDevice(element, open);
+    if (error == MCIERR_FILE_NOT_FOUND) {
+        // Some sequencers read the name in the system's code page, where a Japanese folder may
+        // not fit: the short form of the same path is plain ASCII where the volume keeps one.
+        std::wstring shortPath(MAX_PATH, L'\0');
+        const DWORD length = GetShortPathNameW(element.c_str(), shortPath.data(), MAX_PATH);
+        shortPath.resize(length < MAX_PATH ? length : 0);
+        if (!shortPath.empty() && shortPath != element)
+            error = OpenDevice(shortPath, open);
+    }
     if (error != 0) {
         if (NoMidiOutput(error))
             return false;

@@ -19,3 +19,6 @@ fi
 echo "== Building and testing the model under AddressSanitizer and UBSan (preset sanitize)"
 zamiroka_build sanitize
 ctest --preset sanitize
+
+echo "== The Windows check: the model and the media generator built for Windows, tested under Wine"
+bash "$here/windows-check.sh"
