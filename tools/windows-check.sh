@@ -34,12 +34,12 @@ fi
 # One Wine server for the whole check: every program the build and the tests start under Wine
 # reuses it instead of starting its own.
 mkdir -p "$WINEPREFIX"
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    echo "== Making the private Wine prefix $WINEPREFIX"
-fi
 wineserver --persistent=60
 trap 'wineserver --kill 2>/dev/null || true' EXIT
-wineboot --init 2>/dev/null
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    echo "== Making the private Wine prefix $WINEPREFIX"
+    wineboot --init 2>/dev/null
+fi
 
 echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
 zamiroka_build windows-cross

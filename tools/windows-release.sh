@@ -105,3 +105,79 @@ build_module qtshadertools "$qt/bin/qt-cmake"
 build_module qtmultimedia "$qt/bin/qt-cmake" -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF
 
 say "Qt for Windows is ready in $qt"
+
+# ---- The game ----------------------------------------------------------------------------------
+# The media generator runs under Wine during the build, in a prefix of its own.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+game=$cache/game
+say "Building the game for Windows"
+if [[ ! -f "$game/build.ninja" ]]; then
+    WINEPREFIX=$cache/wine-build "$qt/bin/qt-cmake" -G Ninja -S "$root" -B "$game" -Wno-dev \
+        -DCMAKE_BUILD_TYPE=Release -DZAMIROKA_BUILD_TESTS=OFF -DZAMIROKA_BUILD_BENCHMARKS=OFF >/dev/null
+fi
+WINEPREFIX=$cache/wine-build cmake --build "$game" --parallel "$jobs"
+
+# ---- The zip -----------------------------------------------------------------------------------
+version=$(sed -n 's/^project(Zamiroka VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+name=zamiroka-$version-windows-x64
+stage=$cache/stage/zamiroka
+say "Packing $name.zip"
+rm -rf "$cache/stage"
+mkdir -p "$stage/plugins" "$stage/translations" "$stage/licenses"
+cp "$game/bin/zamiroka.exe" "$game/bin/zamiroka.html" "$stage/"
+cp -r "$game/bin/dat" "$stage/dat"
+
+# The plugins the game loads: the Windows platform, its native style, the image formats of the
+# icon, and Windows Media Foundation for the effects.
+for plugin in platforms/qwindows styles/qwindowsvistastyle imageformats/qico imageformats/qjpeg \
+              imageformats/qgif multimedia/windowsmediaplugin; do
+    mkdir -p "$stage/plugins/$(dirname "$plugin")"
+    cp "$qt/plugins/$plugin.dll" "$stage/plugins/$plugin.dll"
+done
+
+# Every DLL the program and the plugins import from Qt or the mingw-w64 runtime, found by
+# following the import tables; the system's own DLLs are left to Windows.
+runtime_dirs=("$qt/bin" "/usr/lib/gcc/$mingw/$("$mingw-g++-posix" -dumpversion)-posix" "/usr/$mingw/lib")
+copy_imports() {
+    local file=$1 dll dir
+    for dll in $("$mingw-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+        [[ -e "$stage/$dll" ]] && continue
+        for dir in "${runtime_dirs[@]}"; do
+            if [[ -f "$dir/$dll" ]]; then
+                cp "$dir/$dll" "$stage/$dll"
+                copy_imports "$stage/$dll"
+                break
+            fi
+        done
+    done
+}
+while read -r file; do
+    copy_imports "$file"
+done < <(find "$stage" -name '*.exe' -o -name '*.dll')
+
+# Qt finds its plugins and translations beside the program through qt.conf.
+printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$stage/qt.conf"
+for catalogue in qtbase qtmultimedia; do
+    cp "/usr/share/qt6/translations/${catalogue}_ja.qm" "$stage/translations/"
+done
+cp "$root/LICENSE" "$stage/licenses/zamiroka-GPL-3.0-or-later.txt"
+cp "$(echo "$cache"/src/qt6-base-"$qt_version"*/)LICENSES/LGPL-3.0-only.txt" "$stage/licenses/qt-LGPL-3.0-only.txt"
+cp "$(echo "$cache"/src/qt6-base-"$qt_version"*/)LICENSES/GPL-3.0-only.txt" "$stage/licenses/qt-GPL-3.0-only.txt"
+# Notepad reads the read-me as UTF-8 with its byte-order mark and Windows line ends.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$here/windows/readme.txt"; } >"$stage/readme.txt"
+
+zip=$out/$name.zip
+rm -f "$zip"
+(cd "$cache/stage" && zip -q -r -9 -X "$zip" zamiroka)
+echo "$zip: $(du -h "$zip" | cut -f1), $(unzip -Z1 "$zip" | grep -vc '/$') files"
+
+# ---- Trying it under Wine ----------------------------------------------------------------------
+say "Trying the unpacked game under Wine"
+try=$cache/try
+rm -rf "$try"
+mkdir -p "$try"
+unzip -q "$zip" -d "$try"
+WINEPREFIX=$cache/wine-play "$here/with-test-audio.sh" \
+    bash "$here/windows/try-under-wine.sh" "$try/zamiroka/zamiroka.exe" "$out/zamiroka-under-wine.png"
+say "Done: $zip"
