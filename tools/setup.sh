@@ -26,7 +26,7 @@ zamiroka_packages() {
     # The Windows zip (tools/windows-release.sh): Qt's Debian sources and host tools, the packer,
     # and a virtual display with a sound server to try the game on.
     local release=(dpkg-dev qt6-base-dev-tools qt6-shader-baker qt6-shadertools-dev zip unzip
-                   xvfb xdotool x11-utils imagemagick pulseaudio-utils)
+                   xvfb xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-jpn pulseaudio-utils)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
         test) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" ;;
