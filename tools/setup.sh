@@ -24,7 +24,7 @@ zamiroka_packages() {
     # builds, and GoogleTest's sources to build for Windows.
     local windows=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
     # The Windows zip (tools/windows-release.sh): Qt's Debian sources and host tools, the packer,
-    # and a virtual display with a sound server to try the game on.
+    # and a virtual display, a sound server and Japanese OCR to try the game on.
     local release=(dpkg-dev qt6-base-dev-tools qt6-shader-baker qt6-shadertools-dev zip unzip
                    xvfb xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-jpn pulseaudio-utils)
     case "${1:-game}" in
