@@ -145,7 +145,8 @@ void WinmmMciSequencer::Close()
 {
     if (m_device == 0)
         return;
-    mciSendCommandW(m_device, MCI_CLOSE, MCI_WAIT, 0);
+    MCI_GENERIC_PARMS close{};
+    mciSendCommandW(m_device, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&close));
     m_device = 0;
 }
 
@@ -153,7 +154,8 @@ bool WinmmMciSequencer::Start(int run)
 {
     if (m_device == 0)
         return false;
-    if (mciSendCommandW(m_device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, 0) != 0)
+    MCI_SEEK_PARMS seek{};
+    if (mciSendCommandW(m_device, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&seek)) != 0)
         return false;
     return Play(run);
 }
@@ -175,8 +177,9 @@ bool WinmmMciSequencer::Play(int run)
 void WinmmMciSequencer::Halt()
 {
     // The sequencer's pause keeps the position, so a later play goes on from there.
+    MCI_GENERIC_PARMS pause{};
     if (m_device != 0)
-        mciSendCommandW(m_device, MCI_PAUSE, MCI_WAIT, 0);
+        mciSendCommandW(m_device, MCI_PAUSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&pause));
 }
 
 bool WinmmMciSequencer::AtEnd() const

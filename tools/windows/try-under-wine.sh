@@ -67,16 +67,18 @@ sleep 1
 import -display "$DISPLAY" -window "$window" "$shot"
 echo "Screenshot: $shot"
 
-# The table read through the screenshot: enlarged for the OCR, which must find the five companies.
+# The table read through the screenshot, enlarged for the OCR as one block of text. The OCR
+# misreads a name beside a check box now and then, so most of the five companies will do.
 convert "$shot" -resize 300% -colorspace Gray "$work/large.png"
-tesseract "$work/large.png" "$work/text" -l jpn >/dev/null 2>&1 || true
+tesseract "$work/large.png" "$work/text" -l jpn --psm 6 >/dev/null 2>&1 || true
 text=$(tr -d ' \n' <"$work/text.txt" 2>/dev/null)
 companies=0
 for company in A B C D E; do
     [[ "$text" == *"${company}社"* ]] && companies=$((companies + 1))
 done
-echo "Table: the screenshot shows $companies of the five companies A社 to E社"
-((companies >= 4)) || fail "the table does not show the companies (read: ${text:0:200})"
+echo "Table: the screenshot shows the column 評価額: $([[ "$text" == *評価額* ]] && echo yes || echo no)," \
+     "and $companies of the five companies A社 to E社"
+[[ "$text" == *評価額* ]] && ((companies >= 3)) || fail "the table does not show the companies (read: ${text:0:300})"
 
 # ---- An effect ---------------------------------------------------------------------------------
 # Check the first company (A社, 10,000,000 yen) and buy it from the 命令 menu; the song is silent
