@@ -134,6 +134,12 @@ bool WinmmMciSequencer::Open(const std::string& path)
         throw MediaDeviceError("ファイル「" + path + "」を MIDI シーケンサで開けません。" + DeviceText(error));
     }
     m_device = open.wDeviceID;
+    // The sequencer opens its MIDI output only when it plays, and a play that fails then is
+    // never reported; so a system without any MIDI output is told here, and stays silent.
+    if (midiOutGetNumDevs() == 0) {
+        Close();
+        return false;
+    }
     // Positions in milliseconds, to tell a play that has reached the end from one that moved on.
     MCI_SET_PARMS format{};
     format.dwTimeFormat = MCI_FORMAT_MILLISECONDS;

@@ -40,6 +40,9 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     echo "== Making the private Wine prefix $WINEPREFIX"
     wineboot --init 2>/dev/null
 fi
+# A crash must fail its test: with its debugger Wine ends a crashed program with exit code 0,
+# without one with the failure's code.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
 
 echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
 zamiroka_build windows-cross

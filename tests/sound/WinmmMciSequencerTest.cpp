@@ -96,16 +96,16 @@ TEST_F(WinmmMciSequencerTest, reportsTheEndOfASongAfterPlayingIt)
     WinmmMciSequencer sequencer;
     std::vector<int> ends;
     sequencer.SetEndHandler([&](int run) { ends.push_back(run); });
-    // Wine opens the song but has no MIDI output to play it through without a sound card.
+    // Wine has no MIDI output without a sound card.
     if (!sequencer.Open(Write(u8"曲.mid", Song)) || !sequencer.Start(7))
         GTEST_SKIP() << "This system has no MIDI output";
     EXPECT_TRUE(ends.empty());
-    EXPECT_TRUE(PumpUntil([&] { return !ends.empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return !ends.empty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(ends, (std::vector<int>{7}));
 
     // Continued at its end, the song ends again at once.
     ASSERT_TRUE(sequencer.Continue(8));
-    EXPECT_TRUE(PumpUntil([&] { return ends.size() == 2; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(PumpUntil([&] { return ends.size() == 2; }, std::chrono::seconds(5)));
     EXPECT_EQ(ends.back(), 8);
 }
 
