@@ -138,7 +138,7 @@ done
 
 # Every DLL the program and the plugins import from Qt or the mingw-w64 runtime, found by
 # following the import tables; the system's own DLLs are left to Windows.
-runtime_dirs=("$qt/bin" "/usr/lib/gcc/$mingw/$("$mingw-g++-posix" -dumpversion)-posix" "/usr/$mingw/lib")
+runtime_dirs=("$qt/bin" "$(dirname "$("$mingw-g++-posix" -print-file-name=libstdc++-6.dll)")" "/usr/$mingw/lib")
 copy_imports() {
     local file=$1 dll dir
     for dll in $("$mingw-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
