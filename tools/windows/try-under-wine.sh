@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the unpacked Windows game under Wine on a virtual display and checks it as a player would
 # see it: the window opens under its title, the table shows the five companies, and buying a
-# company changes the table and plays its effect (which Wine may keep silent: then a warning). Run by windows-release.sh inside with-test-audio.sh, whose private
-# sound server the game plays into; WINEPREFIX names the Wine prefix to use.
+# company changes the table and plays its effect (which Wine may keep silent: then a warning).
+# Run by windows-release.sh inside with-test-audio.sh, whose private sound server the game plays
+# into; WINEPREFIX names the Wine prefix to use.
 # Usage: tools/windows/try-under-wine.sh ZAMIROKA_EXE SCREENSHOT_PNG
 set -euo pipefail
 exe=$1
