@@ -78,9 +78,9 @@ companies=0
 for company in A B C D E; do
     [[ "$text" == *"${company}社"* ]] && companies=$((companies + 1))
 done
-echo "Table: the screenshot shows the column 社名: $([[ "$text" == *社名* ]] && echo yes || echo no)," \
+echo "Table: the screenshot shows the heading 評価(額): $([[ "$text" == *評価* ]] && echo yes || echo no)," \
      "and $companies of the five companies A社 to E社"
-[[ "$text" == *社名* ]] && ((companies >= 3)) || fail "the table does not show the companies (read: ${text:0:300})"
+[[ "$text" == *評価* ]] && ((companies >= 3)) || fail "the table does not show the companies (read: ${text:0:300})"
 
 # ---- An effect ---------------------------------------------------------------------------------
 # Check the first company (A社, 10,000,000 yen) and buy it from the 命令 menu; the song is silent
