@@ -156,6 +156,9 @@ while read -r file; do
     copy_imports "$file"
 done < <(find "$stage" -name '*.exe' -o -name '*.dll')
 
+# Debian's mingw-w64 runtime comes with its debugging symbols, which a player has no use for.
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw-strip" --strip-unneeded {} +
+
 # Qt finds its plugins and translations beside the program through qt.conf.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$stage/qt.conf"
 for catalogue in qtbase qtmultimedia; do
