@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "StandardMidiFile.h"
+#include "WinmmSongCheck.h"
 
 WinmmMidiPlayer::WinmmMidiPlayer(std::unique_ptr<WinmmSequencer> sequencer)
     : m_sequencer(std::move(sequencer))
@@ -21,7 +21,7 @@ WinmmMidiPlayer::~WinmmMidiPlayer()
 void WinmmMidiPlayer::Open()
 {
     Close();
-    StandardMidiFile::CheckSong(FileName);
+    WinmmSongCheck::CheckSong(FileName);
     m_output = m_sequencer->Open(FileName);
     m_mode = Mode::Stopped;
     m_position = Position::Start;

@@ -17,7 +17,7 @@
 #include "RecordingWinmmSequencer.h"
 #include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
-#include "StandardMidiFile.h"
+#include "WinmmSongCheck.h"
 #include "WinmmMidiPlayer.h"
 
 namespace {
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(MissingOrBroken, UnplayableSongTest,
             {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0}}),
     [](const testing::TestParamInfo<UnplayableSong>& info) { return std::string(info.param.name); });
 
-TEST(StandardMidiFileTest, endsAtTheLastEventOfTheLongestTrackReadingEveryKindOfEvent)
+TEST(WinmmSongCheckTest, endsAtTheLastEventOfTheLongestTrackReadingEveryKindOfEvent)
 {
     // Format 1: a tempo track ending at tick 10, and a track with running status, a program
     // change, a system-exclusive message and a meta text, ending at 480 + 200 = 680; a chunk of
@@ -350,8 +350,8 @@ TEST(StandardMidiFileTest, endsAtTheLastEventOfTheLongestTrackReadingEveryKindOf
         0x83, 0x60, 0x3C, 0x00,             // running status: note off at 480
         0x00, 0xFF, 0x01, 0x01, 'x',        // text
         0x81, 0x48, 0xFF, 0x2F, 0x00};      // end of track at 680
-    EXPECT_EQ(StandardMidiFile::CountTicks(file), 680);
-    EXPECT_EQ(StandardMidiFile::CountTicks(Song), 480);
+    EXPECT_EQ(WinmmSongCheck::CountTicks(file), 680);
+    EXPECT_EQ(WinmmSongCheck::CountTicks(Song), 480);
 }
 
 } // namespace

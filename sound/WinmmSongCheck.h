@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Checks that a file is a Standard MIDI File with something to play, before a sequencer gets it.
+// Checks that a file is a Standard MIDI File with something to play, before the system's
+// sequencer gets it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class StandardMidiFile {
+class WinmmSongCheck {
 public:
     // Reads the file (a UTF-8 path) and returns the tick of its last event. Throws
     // MediaDeviceError naming the file when it is missing, is no Standard MIDI File, is cut

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that a file is a Standard MIDI File with something to play.
-#include "StandardMidiFile.h"
+#include "WinmmSongCheck.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -115,7 +115,7 @@ long long TrackTicks(ByteReader track)
 
 } // namespace
 
-int StandardMidiFile::CountTicks(const std::vector<std::uint8_t>& bytes)
+int WinmmSongCheck::CountTicks(const std::vector<std::uint8_t>& bytes)
 {
     ByteReader file(bytes.data(), bytes.data() + bytes.size());
     std::uint32_t id = 0;
@@ -142,7 +142,7 @@ int StandardMidiFile::CountTicks(const std::vector<std::uint8_t>& bytes)
     return found == 0 || ticks > 0x7FFFFFFF ? -1 : static_cast<int>(ticks);
 }
 
-int StandardMidiFile::CheckSong(const std::string& path)
+int WinmmSongCheck::CheckSong(const std::string& path)
 {
     std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     if (!file)
