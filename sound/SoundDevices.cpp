@@ -2,9 +2,14 @@
 // The two media devices the game plays through.
 #include "SoundDevices.h"
 
-#include "FluidSynthMidiPlayer.h"
 #include "SilentMediaPlayer.h"
 #include "WaveEffectPlayer.h"
+#ifdef _WIN32
+#include "WinmmMciSequencer.h"
+#include "WinmmMidiPlayer.h"
+#else
+#include "FluidSynthMidiPlayer.h"
+#endif
 
 SoundDevices CreateSoundDevices(bool silent)
 {
@@ -14,12 +19,17 @@ SoundDevices CreateSoundDevices(bool silent)
         devices.Effects = std::make_unique<SilentMediaPlayer>();
         return devices;
     }
-    auto music = std::make_unique<FluidSynthMidiPlayer>();
-    auto effects = std::make_unique<WaveEffectPlayer>();
     SoundStatus* status = devices.Status.get();
-    QObject::connect(music.get(), &FluidSynthMidiPlayer::Problem, status, &SoundStatus::SetMusicProblem);
+    auto effects = std::make_unique<WaveEffectPlayer>();
     QObject::connect(effects.get(), &WaveEffectPlayer::Problem, status, &SoundStatus::SetEffectsProblem);
-    devices.Music = std::move(music);
     devices.Effects = std::move(effects);
+#ifdef _WIN32
+    // Windows has a MIDI synthesizer of its own; elsewhere FluidSynth plays the song.
+    devices.Music = std::make_unique<WinmmMidiPlayer>(std::make_unique<WinmmMciSequencer>());
+#else
+    auto music = std::make_unique<FluidSynthMidiPlayer>();
+    QObject::connect(music.get(), &FluidSynthMidiPlayer::Problem, status, &SoundStatus::SetMusicProblem);
+    devices.Music = std::move(music);
+#endif
     return devices;
 }

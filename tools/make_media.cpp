@@ -997,7 +997,13 @@ EffectRecipe financingRecipe()
 
 } // namespace
 
+#ifdef _WIN32
+// Windows hands a narrow main its arguments in the system's code page, which cannot hold every
+// folder name; the wide arguments can.
+int wmain(int argc, wchar_t* argv[])
+#else
 int main(int argc, char* argv[])
+#endif
 {
     if (argc != 2) {
         std::cerr << "usage: make_media OUTDIR\n";

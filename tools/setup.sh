@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
-# Usage: tools/setup.sh [game|test|package]   (sourced by play.sh and test.sh, or run alone)
+# Usage: tools/setup.sh [game|test|package|windows-release]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
 zamiroka_installed() {
@@ -22,13 +22,21 @@ zamiroka_packages() {
         test+=(pulseaudio)
     fi
     # Building the Debian package (debian/control's Build-Depends) and checking it.
-    local package=(debhelper dpkg-dev pkgconf libsdl2-dev libasound2-dev
+    local package=(debhelper dpkg-dev pkgconf
                    lintian appstream desktop-file-utils man-db)
+    # The Windows check (tools/windows-check.sh): the mingw-w64 cross compiler, Wine to run what it
+    # builds, and GoogleTest's sources to build for Windows.
+    local windows=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
+    # The Windows zip (tools/windows-release.sh): Qt's Debian sources and host tools, the packer,
+    # and a virtual display, a sound server and Japanese OCR to try the game on.
+    local release=(dpkg-dev qt6-base-dev-tools qt6-shader-baker qt6-shadertools-dev zip unzip
+                   xvfb xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-jpn pulseaudio-utils)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
-        test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
+        test) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${package[@]}" ;;
         package) printf '%s\n' "${build[@]}" "${package[@]}" ;;
-        *) echo "setup.sh: unknown package set '$1' (game, test or package)" >&2; return 2 ;;
+        windows-release) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${release[@]}" ;;
+        *) echo "setup.sh: unknown package set '$1' (game, test, package or windows-release)" >&2; return 2 ;;
     esac
 }
 

@@ -24,3 +24,6 @@ zamiroka_build sanitize
 echo "== Building the Debian package and checking it: files, dependencies, lintian, metadata, the game unpacked"
 deb=$(bash "$here/package.sh")
 bash "$here/check-package.sh" "$deb"
+
+echo "== The Windows check: the model and the media generator built for Windows, tested under Wine"
+bash "$here/windows-check.sh"

@@ -23,12 +23,13 @@ QIcon ProgramIconSet()
 void InstallGameAppearance(QApplication& application)
 {
     QFont font;
-    // Each system names only its own faces: a face the system lacks costs a search through all
+    // The face whose sizes the controls are laid out for comes first, then faces like it. On
+    // Linux only the one face is named: there a face the system lacks costs a search through all
     // installed fonts when the first text is laid out, which slows the start.
 #if defined(Q_OS_WIN)
-    // The Japanese Windows face the layout was drawn for, then its successors.
+    // Windows' own Japanese faces; IPA P Gothic, of the same sizes, where they are missing (Wine).
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Yu Gothic UI"),
-                      QStringLiteral("Meiryo UI")});
+                      QStringLiteral("Meiryo UI"), QStringLiteral("IPAPGothic")});
 #elif defined(Q_OS_MACOS)
     font.setFamilies({QStringLiteral("Hiragino Kaku Gothic ProN"), QStringLiteral("Hiragino Sans")});
 #else

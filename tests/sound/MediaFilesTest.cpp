@@ -268,12 +268,21 @@ protected:
         std::filesystem::remove_all(base, ignored);
     }
 
-    std::filesystem::path runInto(const std::string& name) const
+    // Runs the generator through the shell, as the build does, with the folder as its argument.
+    std::filesystem::path runInto(const std::filesystem::path& name) const
     {
         const auto folder = base / name;
-        const std::string command =
-            std::string("\"") + ZAMIROKA_MAKE_MEDIA + "\" \"" + folder.string() + "\"";
+        const std::filesystem::path program = ZAMIROKA_MAKE_MEDIA;
+#ifdef _WIN32
+        // cmd /c drops the first and the last quote of a command that begins with one, so one
+        // more pair keeps those around the program and the folder. The wide call carries a
+        // folder name outside the system's code page.
+        const std::wstring command = L"\"\"" + program.wstring() + L"\" \"" + folder.wstring() + L"\"\"";
+        EXPECT_EQ(_wsystem(command.c_str()), 0) << folder;
+#else
+        const std::string command = "\"" + program.string() + "\" \"" + folder.string() + "\"";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
+#endif
         return folder;
     }
 
@@ -290,6 +299,13 @@ TEST_F(MediaGenerator, writesTheSameBytesOnEveryRun)
         EXPECT_TRUE(made == readFile(second / name)) << name << " differs between two runs";
         EXPECT_TRUE(made == readFile(datFolder / name)) << name << " in the build differs from a fresh run";
     }
+}
+
+TEST_F(MediaGenerator, writesIntoAFolderWhoseNameIsJapanese)
+{
+    const auto folder = runInto(std::filesystem::path(u8"ザミロカの音"));
+    for (const std::string& name : mediaFileNames)
+        EXPECT_TRUE(readFile(folder / name) == readFile(datFolder / name)) << name;
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows check: cross-builds the model, the media generator and their tests for 64-bit
+# Windows with mingw-w64 (preset windows-cross), runs the tests under Wine, and compares the
+# song and effects the Windows generator writes with the Linux build's, byte for byte.
+# Usage: tools/windows-check.sh   (run by tools/test.sh; installs what it needs like setup.sh)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+source "$here/setup.sh"
+
+zamiroka_setup test
+cd "$root"
+
+# Wine keeps everything in a private prefix under build/; the tests are console programs and
+# need no display. Mono and Gecko are not wanted, so Wine does not offer to install them.
+export WINEPREFIX=$root/build/windows-wine
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+# GoogleTest for Windows, built once from Debian's sources into build/windows-gtest.
+gtest=$root/build/windows-gtest
+if [[ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]]; then
+    echo "== Building GoogleTest for Windows from /usr/src/googletest"
+    rm -rf "$gtest" "$gtest-build"
+    cmake -G Ninja -S /usr/src/googletest -B "$gtest-build" -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$gtest" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON >/dev/null
+    cmake --build "$gtest-build"
+    cmake --install "$gtest-build" >/dev/null
+fi
+
+# One Wine server for the whole check: every program the build and the tests start under Wine
+# reuses it instead of starting its own.
+mkdir -p "$WINEPREFIX"
+wineserver --persistent=60
+trap 'wineserver --kill 2>/dev/null || true' EXIT
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    echo "== Making the private Wine prefix $WINEPREFIX"
+    wineboot --init 2>/dev/null
+fi
+# A crash must fail its test: with its debugger Wine ends a crashed program with exit code 0,
+# without one with the failure's code.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
+
+echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
+zamiroka_build windows-cross
+ctest --preset windows-cross
+
+echo "== Comparing the media make_media.exe wrote with the Linux build's"
+if [[ ! -f build/default/CMakeCache.txt ]]; then
+    cmake --preset default >/dev/null
+fi
+cmake --build --preset default --target zamiroka_media
+different=0
+for name in music001.mid sound001.wav sound002.wav sound003.wav; do
+    if cmp "build/default/bin/dat/$name" "build/windows-cross/bin/dat/$name"; then
+        echo "$name: the same bytes on Windows and Linux"
+    else
+        different=1
+    fi
+done
+exit $different
