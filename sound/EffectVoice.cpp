@@ -4,6 +4,7 @@
 
 #include <QAudioDevice>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMediaDevices>
@@ -71,7 +72,7 @@ void EffectVoice::Load(const QByteArray& plainWave)
     if (!m_effect)
         return;
     if (!m_folder)
-        m_folder = std::make_unique<QTemporaryDir>();
+        m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zamiroka-effects-XXXXXX"));
     // The loader reads the copy, written whole before it is named: it can only ever see the
     // sound that was checked, however the file in dat/ changes or was damaged.
     const QString previous = m_file;
@@ -117,4 +118,8 @@ void EffectVoice::OnStatusChanged()
     // A sound that failed to load or found no output ends its play request without a sound.
     if (m_effect->status() == QSoundEffect::Error)
         emit Finished(m_play);
+    // Once loaded the sound is held in memory: the copy goes at once, so nothing is left behind
+    // even when a stalled sound server keeps the program from tidying up at its end.
+    if (m_effect->status() == QSoundEffect::Ready && !m_file.isEmpty() && m_effect->source() == QUrl::fromLocalFile(m_file))
+        QFile::remove(m_file);
 }

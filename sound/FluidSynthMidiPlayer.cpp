@@ -102,8 +102,9 @@ FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
     m_songOutput.reset();
     // Loading a sound font takes a moment; a loader still busy is left to finish alone, with
     // its own share of the synthesizer.
-    if (m_loaderFinished.valid())
-        m_loaderFinished.wait_for(std::chrono::milliseconds(300));
+    if (m_loaderFinished.valid()
+        && m_loaderFinished.wait_for(std::chrono::milliseconds(300)) != std::future_status::ready)
+        AbandonSoundThread(); // it may still be inside FluidSynth when the program ends
 }
 
 std::vector<std::string> FluidSynthMidiPlayer::SoundFontCandidates()

@@ -14,7 +14,9 @@ MediaFile MediaFile::Load(const std::string& path, std::string_view signature, s
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(where, error);
     if (!std::filesystem::exists(status)) {
-        file.Result = Outcome::Missing;
+        // Only "no such file" means missing; a folder that refuses to be searched does not.
+        const bool missing = !error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+        file.Result = missing ? Outcome::Missing : Outcome::Unreadable;
         return file;
     }
     if (!std::filesystem::is_regular_file(status)) {
@@ -52,4 +54,27 @@ MediaFile MediaFile::Load(const std::string& path, std::string_view signature, s
     file.Result = Outcome::Read;
     file.Bytes = std::move(bytes);
     return file;
+}
+
+std::string MediaFile::ErrorText(Outcome outcome, const std::string& path, std::string_view kind, std::string_view limit)
+{
+    const std::string file = "ファイル「" + path + "」";
+    switch (outcome) {
+    case Outcome::Missing:
+        return file + "が見つかりません。";
+    case Outcome::TooLarge:
+        return file + "は大きすぎるため再生できません（" + std::string(kind) + " ファイルは " + std::string(limit) + " まで）。";
+    case Outcome::WrongKind:
+        return file + "は再生できる " + std::string(kind) + " ファイルではありません。";
+    case Outcome::Unreadable:
+        return file + "を読み込めません（読み取りが許可されていないか、読み取りに失敗しました）。";
+    case Outcome::Read:
+        break;
+    }
+    return {};
+}
+
+std::string MediaFile::TimedOutText(const std::string& path)
+{
+    return "ファイル「" + path + "」を読み込めませんでした（読み込みが終わりません）。";
 }

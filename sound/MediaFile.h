@@ -18,11 +18,17 @@ public:
         Missing,    // no such file, or a folder on the way is not a folder
         WrongKind,  // not a regular file, shorter than its signature, or another signature
         TooLarge,   // larger than the limit
-        Unreadable, // the read failed part way
+        Unreadable, // there, but access is refused or the read failed part way
     };
 
     // signature: the bytes the file must begin with.
     static MediaFile Load(const std::string& path, std::string_view signature, std::size_t maxBytes);
+
+    // What the player is told about a file that was not Read: kind names the file's kind
+    // ("WAVE", "MIDI") and limit its size limit ("16 MB").
+    static std::string ErrorText(Outcome outcome, const std::string& path, std::string_view kind, std::string_view limit);
+    // What the player is told about a file whose reading did not finish in time.
+    static std::string TimedOutText(const std::string& path);
 
     Outcome Result = Outcome::Missing;
     // The bytes, shared so that they are held once however many players use them.

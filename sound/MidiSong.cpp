@@ -33,20 +33,11 @@ MidiSong MidiSong::Read(const std::string& path)
         return outcome;
     });
     if (!checked)
-        throw MediaDeviceError("ファイル「" + path + "」を読み込めませんでした（読み込みが終わりません）。");
-    switch (checked->Result) {
-    case MediaFile::Outcome::Missing:
-        throw MediaDeviceError("ファイル「" + path + "」が見つかりません。");
-    case MediaFile::Outcome::TooLarge:
-        throw MediaDeviceError("ファイル「" + path + "」は大きすぎるため再生できません（MIDI ファイルは 4 MB まで）。");
-    case MediaFile::Outcome::WrongKind:
-    case MediaFile::Outcome::Unreadable:
-        throw MediaDeviceError("ファイル「" + path + "」は再生できる MIDI ファイルではありません。");
-    case MediaFile::Outcome::Read:
-        break;
-    }
+        throw MediaDeviceError(MediaFile::TimedOutText(path));
+    if (checked->Result != MediaFile::Outcome::Read)
+        throw MediaDeviceError(MediaFile::ErrorText(checked->Result, path, "MIDI", "4 MB"));
     // A song without a single tick would end as soon as it starts, again and again.
     if (checked->Song.TotalTicks <= 0)
-        throw MediaDeviceError("ファイル「" + path + "」は再生できる MIDI ファイルではありません。");
+        throw MediaDeviceError(MediaFile::ErrorText(MediaFile::Outcome::WrongKind, path, "MIDI", "4 MB"));
     return checked->Song;
 }

@@ -3,6 +3,7 @@
 #include "SoundDevices.h"
 
 #include "SilentMediaPlayer.h"
+#include "SoundProcess.h"
 #include "WaveEffectPlayer.h"
 #ifdef _WIN32
 #include "WinmmMciSequencer.h"
@@ -19,6 +20,8 @@ SoundDevices CreateSoundDevices(bool silent)
         devices.Effects = std::make_unique<SilentMediaPlayer>();
         return devices;
     }
+    // Before any player starts a thread of its own: the names go into the environment.
+    NameSoundStreams();
     SoundStatus* status = devices.Status.get();
     auto effects = std::make_unique<WaveEffectPlayer>();
     QObject::connect(effects.get(), &WaveEffectPlayer::Problem, status, &SoundStatus::SetEffectsProblem);

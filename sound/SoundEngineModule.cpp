@@ -8,12 +8,14 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <atomic>
 #include <thread>
 #include <utility>
 
 namespace {
 
 SoundThreadsAbandonedFunction abandonedThreads = nullptr; // found when the module loads
+std::atomic<bool> loading{false}; // the helper thread is still inside the module's libraries
 
 } // namespace
 
@@ -39,16 +41,20 @@ QString SoundEngineModule::ModulePath()
 void SoundEngineModule::Load()
 {
     // Loading fifty libraries takes a while: the window's thread never waits for it.
+    loading = true;
     std::thread([module = QPointer(this), path = ModulePath()] {
         QLibrary library(path);
         const bool loaded = library.load();
         const QString error = loaded ? QString() : library.errorString();
+        // Posted to the application, which outlives the module object: the object may be gone
+        // by the time the news arrives (a game closed while it loaded).
         QMetaObject::invokeMethod(
-            module.data(), [module, loaded, error] {
+            QCoreApplication::instance(), [module, loaded, error] {
                 if (module)
                     module->OnLoaded(loaded, error);
             },
             Qt::QueuedConnection);
+        loading = false;
     }).detach();
 }
 
@@ -71,5 +77,7 @@ void SoundEngineModule::OnLoaded(bool loaded, const QString& error)
 
 bool SoundEngineModule::ThreadsAbandoned()
 {
-    return abandonedThreads && abandonedThreads();
+    // A module still loading at the end holds the dynamic loader and the libraries' start-up
+    // code: they must not be torn down under it either.
+    return loading || (abandonedThreads && abandonedThreads());
 }

@@ -26,8 +26,8 @@ public:
     // Starts loading the module on a helper thread; the devices are attached on the window's
     // thread once it is in. Without the module the game stays silent and says so through report.
     void Load();
-    // A sound thread stuck on a sound server that stopped answering was left behind (asked
-    // after the devices are gone; false when the module never loaded).
+    // A sound thread stuck on a sound server that stopped answering was left behind, or the
+    // module is still loading (asked after the devices are gone).
     static bool ThreadsAbandoned();
 
     // The module beside the program, else where it is installed.

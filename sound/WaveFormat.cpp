@@ -42,18 +42,9 @@ WaveFormat WaveFormat::Read(const std::string& path)
 {
     const std::optional<MediaFile> file = RunWithin(FileTimeLimit, [path] { return MediaFile::Load(path, "RIFF", MaxBytes); });
     if (!file)
-        throw MediaDeviceError("ファイル「" + path + "」を読み込めませんでした（読み込みが終わりません）。");
-    switch (file->Result) {
-    case MediaFile::Outcome::Missing:
-        throw MediaDeviceError("ファイル「" + path + "」が見つかりません。");
-    case MediaFile::Outcome::TooLarge:
-        throw MediaDeviceError("ファイル「" + path + "」は大きすぎるため再生できません（WAVE ファイルは 16 MB まで）。");
-    case MediaFile::Outcome::WrongKind:
-    case MediaFile::Outcome::Unreadable:
-        throw Unplayable(path);
-    case MediaFile::Outcome::Read:
-        break;
-    }
+        throw MediaDeviceError(MediaFile::TimedOutText(path));
+    if (file->Result != MediaFile::Outcome::Read)
+        throw MediaDeviceError(MediaFile::ErrorText(file->Result, path, "WAVE", "16 MB"));
     return Parse(file->Bytes, path);
 }
 

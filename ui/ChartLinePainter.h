@@ -28,7 +28,8 @@ public:
     // Call before long runs of arithmetic that follow drawing with QPainter. Qt's raster drawing
     // leaves the upper halves of the processor's wide vector registers marked in use on some
     // x86 processors, and until they are cleared every ordinary floating-point instruction runs
-    // many times slower (measured here: 20 times, on the chart's points). Does nothing elsewhere.
+    // many times slower (measured here: the chart's point loop 20 times slower, a whole repaint
+    // of a full game twice as slow). Does nothing elsewhere.
     static void ClearWideVectorState();
 
     // The line through `points` (logical pixels, left to right), `width` logical pixels wide.

@@ -19,16 +19,6 @@ constexpr std::array<Unit, 5> Units{{{1e20, u"垓"}, {1e16, u"京"}, {1e12, u"�
 // The round steps of an axis: 1, 2 and 5 times a power of ten.
 constexpr std::array<double, 3> Mantissas{1, 2, 5};
 
-// The smallest round step (1, 2 or 5 times a power of ten) not below `at_least`.
-double RoundStepAtLeast(double at_least)
-{
-    const double decade = std::pow(10.0, std::floor(std::log10(at_least)));
-    for (double mantissa : Mantissas)
-        if (mantissa * decade >= at_least * (1 - 1e-9))
-            return mantissa * decade;
-    return 10 * decade;
-}
-
 // The largest round amount at or below `value`, and the smallest at or above it (value > 0).
 double RoundDown(double value)
 {
@@ -113,7 +103,7 @@ LinearScale FitLinearScale(double smallest, double largest, int maxLabels)
     const double low = std::min(0.0, smallest);
     const double high = std::max(0.0, largest);
     const double span = high - low > 0 ? high - low : 10'000'000; // nothing to show yet: 0 to 1000万
-    const double step = std::max(1.0, RoundStepAtLeast(span / std::max(1, maxLabels - 1)));
+    const double step = std::max(1.0, RoundUp(span / std::max(1, maxLabels - 1)));
     LinearScale scale;
     scale.Low = std::floor(low / step + 1e-9) * step;
     scale.High = std::max(std::ceil(high / step - 1e-9) * step, scale.Low + step);

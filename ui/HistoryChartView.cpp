@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "ChartLinePainter.h"
+#include "GameDateText.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ const QColor SeriesColours[HistoryChartView::SeriesCount] = {
 
 constexpr double ThinLine = 1.4;
 constexpr double BoldLine = 3.4; // while the player owns the company
-
-QString MonthText(std::chrono::year_month month)
-{
-    return QStringLiteral("%1年%2月")
-        .arg(static_cast<int>(month.year()), 4, 10, QLatin1Char('0'))
-        .arg(static_cast<unsigned>(month.month()), 2, 10, QLatin1Char('0'));
-}
 
 QStringList Labels(const std::vector<AxisTick>& ticks)
 {
@@ -488,7 +482,7 @@ std::vector<std::pair<int, QString>> HistoryChartView::readoutLines(int index) c
 {
     const MonthRecord& month = m_history.Months()[static_cast<std::size_t>(index)];
     std::vector<std::pair<int, QString>> lines;
-    lines.emplace_back(-1, MonthText(month.Month));
+    lines.emplace_back(-1, GameDateText(month.Month));
     for (int c = 0; c < CompanyCount; ++c) {
         if (!m_visible[c])
             continue;

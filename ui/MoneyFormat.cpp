@@ -2,6 +2,8 @@
 // Yen amounts written the way the player's regional settings write money.
 #include "MoneyFormat.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #else
+#include <langinfo.h>
 #include <locale.h>
 #include <monetary.h>
 #if defined(Q_OS_MACOS)
@@ -57,23 +60,56 @@ QString PlatformFormat(const std::shared_ptr<void>& platform, double yen)
 
 #else
 
+// The C library's locale for money, and the character set it writes money in.
+struct PosixMoney {
+    locale_t locale = static_cast<locale_t>(nullptr);
+    QByteArray characterSet;
+    ~PosixMoney()
+    {
+        if (locale != static_cast<locale_t>(nullptr))
+            freelocale(locale);
+    }
+};
+
+// The locale that sets the player's money, as setlocale would choose it from the environment.
+QByteArray MonetaryLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QByteArrayLiteral("C");
+}
+
 std::shared_ptr<void> OpenPlatformLocale(const QByteArray& name)
 {
-    // An empty name is the player's own setting, resolved from the environment as setlocale does.
-    locale_t locale = newlocale(LC_MONETARY_MASK, name.constData(), static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr))
+    // The character set comes from the same locale as the money: a Japanese EUC locale writes
+    // its yen sign in EUC, whatever the rest of the environment uses.
+    const QByteArray localeName = name.isEmpty() ? MonetaryLocaleName() : name;
+    auto money = std::make_shared<PosixMoney>();
+    money->locale = newlocale(LC_MONETARY_MASK | LC_CTYPE_MASK, localeName.constData(), static_cast<locale_t>(nullptr));
+    if (money->locale == static_cast<locale_t>(nullptr))
         return nullptr;
-    return std::shared_ptr<void>(locale, [](void* opened) { freelocale(static_cast<locale_t>(opened)); });
+    money->characterSet = nl_langinfo_l(CODESET, money->locale);
+    return money;
 }
 
 QString PlatformFormat(const std::shared_ptr<void>& platform, double yen)
 {
+    const auto& money = *static_cast<const PosixMoney*>(platform.get());
     // The longest amount a double can hold has 309 digits, a separator every three of them, a
     // sign and a symbol: this always fits.
     char text[1024];
-    if (strfmon_l(text, sizeof text, static_cast<locale_t>(platform.get()), "%n", yen) < 0)
+    if (strfmon_l(text, sizeof text, money.locale, "%n", yen) < 0)
         return QString();
-    return QString::fromUtf8(text); // the game runs with UTF-8 locales, as Qt does
+    if (money.characterSet == "UTF-8" || money.characterSet == "ANSI_X3.4-1968")
+        return QString::fromUtf8(text); // ASCII is UTF-8 too
+    QStringDecoder decode(money.characterSet.constData());
+    if (!decode.isValid())
+        return QString(); // a character set Qt cannot read: the standard form instead
+    const QString decoded = decode(QByteArrayView(text));
+    return decode.hasError() ? QString() : decoded;
 }
 
 #endif

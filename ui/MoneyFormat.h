@@ -27,6 +27,6 @@ public:
 private:
     QString FallbackFormat(double yen) const;
 
-    std::shared_ptr<void> m_platform; // the C library's locale object (POSIX) or locale name (Windows)
+    std::shared_ptr<void> m_platform; // the C library's locale and character set (POSIX), or the locale name (Windows)
     QLocale m_fallback;
 };

@@ -27,6 +27,7 @@
 #include "ClockPause.h"
 #include "DataLocation.h"
 #include "DialogService.h"
+#include "GameDateText.h"
 #include "HelpWindow.h"
 #include "HintTexts.h"
 #include "HistoryChartWindow.h"
@@ -180,6 +181,8 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     delete m_helpWindow;
+    // The chart reads the history and the money form, which go before the window's children.
+    delete m_historyChart;
 }
 
 // ---- Construction ----
@@ -426,9 +429,7 @@ void TMainForm::RefreshView()
     }
     fitColumns();
     m_statusPanels[1]->setText(QStringLiteral("資金 ") + money(state.Funds));
-    m_statusPanels[0]->setText(QStringLiteral("%1年%2月")
-                                   .arg(static_cast<int>(state.CurrentDate.year()), 4, 10, QLatin1Char('0'))
-                                   .arg(static_cast<unsigned>(state.CurrentDate.month()), 2, 10, QLatin1Char('0')));
+    m_statusPanels[0]->setText(GameDateText(state.CurrentDate.year() / state.CurrentDate.month()));
     m_statusPanels[2]->setText(QStringLiteral("総月収 ") + money(state.TotalIncome));
 }
 
@@ -671,6 +672,10 @@ void TMainForm::HistoryCmdExecute()
         m_historyChart = new HistoryChartWindow(m_history, [this](double yen) { return money(yen); }, this);
         m_historyChart->setWindowIcon(windowIcon());
         m_historyChart->move(frameGeometry().center() - m_historyChart->rect().center());
+        // The game runs on while the chart is in front: Esc stops it from there too, and the
+        // chart's own key brings it forward as from the game.
+        m_historyChart->addAction(action("SpeedStopCmd"));
+        m_historyChart->addAction(action("HistoryCmd"));
     }
     m_historyChart->ShowAndRaise();
 }
@@ -752,10 +757,15 @@ void TMainForm::VolumeCmdExecute()
         return;
     // Nothing to start: the player learns what to install instead of seeing nothing happen.
     ClockPause pause(Timer1);
-    m_dialogs.Information(this, QStringLiteral("ボリューム コントロール"),
-                          QStringLiteral("音量を調節するプログラムが見つかりません。\n"
-                                         "「pavucontrol」（PulseAudio Volume Control）をインストールしてください。\n"
-                                         "例: sudo apt-get install pavucontrol"));
+#if defined(Q_OS_LINUX)
+    const QString text = QStringLiteral("音量を調節するプログラムが見つかりません。\n"
+                                        "「pavucontrol」（PulseAudio Volume Control）をインストールしてください。\n"
+                                        "例: sudo apt-get install pavucontrol");
+#else
+    // Windows and macOS bring their own volume control: it failed to start rather than missing.
+    const QString text = QStringLiteral("システムの音量の設定を開けませんでした。");
+#endif
+    m_dialogs.Information(this, QStringLiteral("ボリューム コントロール"), text);
 }
 
 void TMainForm::ShowSoundStatus(const QString& word, const QString& details)

@@ -846,6 +846,13 @@ private slots:
         window.Timer1Timer();
         QVERIFY(chart->View()->grab().toImage() != before);
 
+        // Esc stops the clock from the chart too, since the game runs on behind it.
+        chart->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(chart));
+        QTest::keyClick(chart, Qt::Key_Escape);
+        QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedStopCmd"});
+        QVERIFY(chart->isVisible());
+
         // Closed and chosen again, it is the same window.
         chart->close();
         QVERIFY(!chart->isVisible());

@@ -21,11 +21,13 @@ private slots:
         QVERIFY(m_locales.isValid());
         // Built from Debian's locale sources (package locales), so the test does not depend on
         // which locales the machine happens to have installed.
-        for (const char* name : {"ja_JP", "en_US", "de_DE"}) {
-            const QString target = m_locales.filePath(QString::fromLatin1(name) + QStringLiteral(".UTF-8"));
+        const std::pair<const char*, const char*> locales[] = {
+            {"ja_JP", "UTF-8"}, {"en_US", "UTF-8"}, {"de_DE", "UTF-8"}, {"ja_JP", "EUC-JP"}};
+        for (const auto& [name, characterSet] : locales) {
+            const QString target = m_locales.filePath(QStringLiteral("%1.%2").arg(QString::fromLatin1(name), QString::fromLatin1(characterSet)));
             QProcess localedef;
             localedef.start(QStringLiteral("localedef"),
-                            {QStringLiteral("-i"), QString::fromLatin1(name), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                            {QStringLiteral("-i"), QString::fromLatin1(name), QStringLiteral("-f"), QString::fromLatin1(characterSet),
                              QStringLiteral("-c"), target});
             QVERIFY2(localedef.waitForFinished(60000), "localedef did not finish (Debian: locales)");
             QVERIFY2(QFileInfo::exists(target + QStringLiteral("/LC_MONETARY")),
@@ -59,6 +61,8 @@ private slots:
             {"de_DE.UTF-8", -785'792, "-785.792,00 €"},
             {"de_DE.UTF-8", 0, "0,00 €"},
             {"de_DE.UTF-8", 1e15, "1.000.000.000.000.000,00 €"},
+            // The same in the Japanese EUC character set: the yen sign read in it.
+            {"ja_JP.EUC-JP", -785'792, "￥-785,792"},
             // The C locale knows no currency: plain digits with two decimals.
             {"C", 50'000'000, "50000000.00"},
             {"C", -785'792, "-785792.00"},
@@ -82,7 +86,7 @@ private slots:
     void aLocaleTheSystemLacksFallsBackToTheStandardFormWithAMinusSign()
     {
         // Built for no one: the C library cannot open it, Qt still knows the language.
-        const MoneyFormat money("ja_JP.EUC-JP");
+        const MoneyFormat money("ja_JP.SJIS");
         QVERIFY(!money.UsesPlatformSettings());
         QCOMPARE(money.Format(-785'792), QStringLiteral("-￥785,792"));
         QCOMPARE(money.Format(50'000'000), QStringLiteral("￥50,000,000"));
@@ -95,6 +99,15 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("￥-1")));
         QCOMPARE(text.count(QLatin1Char(',')), 100); // 301 digits in groups of three
         QVERIFY(!money.Format(qInf()).isEmpty());
+    }
+
+    void thePlayersOwnSettingsComeFromTheEnvironment()
+    {
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        QCOMPARE(MoneyFormat().Format(-785'792), QStringLiteral("-785.792,00 €"));
+        qputenv("LC_ALL", "ja_JP.EUC-JP");
+        QCOMPARE(MoneyFormat().Format(-785'792), QStringLiteral("￥-785,792"));
+        qunsetenv("LC_ALL");
     }
 
 private:

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "GameAppearance.h"
+#include "GameDateText.h"
 #include "RandomDialogs.h"
 #include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(window.Timer1.interval(), 100);
         const auto& date = window.game().State.CurrentDate;
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text(),
-                 QStringLiteral("%1年%2月").arg(int(date.year())).arg(unsigned(date.month()), 2, 10, QLatin1Char('0')));
+                 GameDateText(date.year() / date.month()));
         qInfo("monkey done: %d dialogs answered, game at %d/%u", dialogs.shown, int(date.year()), unsigned(date.month()));
     }
 };
