@@ -4,15 +4,19 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "MediaPlayer.h"
+#include "SequencerControl.h"
+#include "SongPlayRules.h"
 #include "WinmmSequencer.h"
 
-// The rules of a MIDI sequencer device over the plain calls of WinmmSequencer: a play request
-// reports once, at the end of the song or when it is stopped; pausing keeps it open; the end
-// reached while paused is reported by the play that goes on. Without a MIDI output the device
-// accepts every request in silence (and never reports an end, having nothing playing).
-class WinmmMidiPlayer final : public MediaPlayer {
+// The rules of a MIDI sequencer device (SongPlayRules) over the plain calls of WinmmSequencer:
+// a play request reports once, at the end of the song or when it is stopped; pausing keeps it
+// open; the end reached while paused is reported by the play that goes on. Without a MIDI
+// output the device accepts every request in silence (and never reports an end, having nothing
+// playing).
+class WinmmMidiPlayer final : public MediaPlayer, private SequencerControl {
 public:
     explicit WinmmMidiPlayer(std::unique_ptr<WinmmSequencer> sequencer);
     WinmmMidiPlayer(const WinmmMidiPlayer&) = delete;
@@ -34,20 +38,16 @@ public:
     bool HasOutput() const { return m_output; }
 
 private:
-    enum class Mode { Closed, Stopped, Playing, Paused };
-    enum class Position { Start, Kept, End }; // where the next play begins
-
-    void OnSongEnded(int run);
-    void StartSequencer();
-    void HaltSequencer();
-    void PostNotify();
+    // What the rules ask of the system's sequencer: nothing starts without a MIDI output, and
+    // the sequencer may refuse a start.
+    bool CanStart() const override { return m_output; }
+    bool Start(int run) override { return m_sequencer->Start(run); }
+    bool Continue(int run) override { return m_sequencer->Continue(run); }
+    void Halt() override { m_sequencer->Halt(); }
+    // The sequencer goes with this device, and its waiting tasks with it.
+    void Post(Task task) override { m_sequencer->Post(std::move(task)); }
 
     std::unique_ptr<WinmmSequencer> m_sequencer;
-    Mode m_mode = Mode::Closed;
-    Position m_position = Position::Start;
-    bool m_output = false;         // the sequencer has a MIDI output for the open song
-    bool m_requestPending = false; // a play request has not yet reported through Notify
-    bool m_running = false;        // the sequencer plays the current request
-    int m_run = 0;                 // number of the sequencer's current play, to drop stale ends
-    int m_openCount = 0;           // reports from before a Close are dropped
+    SongPlayRules m_rules{*this, *this};
+    bool m_output = false; // the sequencer has a MIDI output for the open song
 };
