@@ -16,7 +16,6 @@
 
 #include "DataLocation.h"
 #include "MidiSong.h"
-#include "QueuedNotify.h"
 #include "SoundProcess.h"
 
 namespace {
@@ -60,7 +59,7 @@ FluidSynthMidiPlayer::FluidSynthMidiPlayer(std::vector<std::string> soundFonts, 
 {
     RouteFluidSynthMessages();
     m_sequencer->SetEndHandler([this](int run) {
-        QMetaObject::invokeMethod(this, [this, run] { OnSongEnded(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run] { m_rules.OnSongEnded(run); }, Qt::QueuedConnection);
     });
     // The loader holds its own share of the sequencer and of the link back to this device: it
     // may finish after the device has gone, and then it must neither touch a dead device nor
@@ -123,84 +122,45 @@ void FluidSynthMidiPlayer::Open()
     Close();
     MidiSong song = MidiSong::Read(FileName);
     m_sequencer->SetSong(std::move(song));
-    m_mode = Mode::Stopped;
-    m_position = Position::Start;
+    m_rules.Open();
 }
 
 void FluidSynthMidiPlayer::Close()
 {
-    if (m_mode == Mode::Closed)
+    if (!m_rules.IsOpen())
         return;
     m_sequencer->Discard();
-    m_running = false;
-    m_requestPending = false;
-    m_mode = Mode::Closed;
-    ++m_openCount;
+    m_rules.Close();
 }
 
 bool FluidSynthMidiPlayer::IsOpen() const
 {
-    return m_mode != Mode::Closed;
+    return m_rules.IsOpen();
 }
 
 void FluidSynthMidiPlayer::Play()
 {
-    switch (m_mode) {
-    case Mode::Closed:
-    case Mode::Playing:
-        return;
-    case Mode::Paused:
-        m_mode = Mode::Playing;
-        StartSequencer();
-        return;
-    case Mode::Stopped:
-        if (m_position == Position::End)
-            m_position = Position::Start;
-        m_mode = Mode::Playing;
-        m_requestPending = true;
-        StartSequencer();
-        return;
-    }
+    m_rules.Play();
 }
 
 void FluidSynthMidiPlayer::Stop()
 {
-    if (m_mode != Mode::Playing && m_mode != Mode::Paused)
-        return;
-    HaltSequencer();
-    m_mode = Mode::Stopped;
-    if (m_requestPending) {
-        m_requestPending = false;
-        PostNotify();
-    }
+    m_rules.Stop();
 }
 
 void FluidSynthMidiPlayer::Pause()
 {
-    if (m_mode == Mode::Playing) {
-        HaltSequencer();
-        m_mode = Mode::Paused;
-    } else if (m_mode == Mode::Paused) {
-        m_mode = Mode::Playing;
-        StartSequencer();
-    }
+    m_rules.Pause();
 }
 
 void FluidSynthMidiPlayer::Rewind()
 {
-    if (m_mode == Mode::Closed)
-        return;
-    m_position = Position::Start;
-    if (m_running)
-        StartSequencer(); // a playing song goes on from its first note
+    m_rules.Rewind();
 }
 
 void FluidSynthMidiPlayer::Resume()
 {
-    if (m_mode == Mode::Paused)
-        Pause();
-    else
-        Play();
+    m_rules.Resume();
 }
 
 void FluidSynthMidiPlayer::Render(float* left, float* right, int frames)
@@ -229,12 +189,10 @@ void FluidSynthMidiPlayer::OnFontLoaded(const std::string& soundFont)
             [this](SongOutput::State state) {
                 QMetaObject::invokeMethod(this, [this, state] { OnOutputState(state); }, Qt::QueuedConnection);
             });
-        if (m_mode == Mode::Playing)
-            StartSequencer();
+        m_rules.OnSequencerReady();
         return;
     }
-    if (m_mode == Mode::Playing)
-        StartSequencer();
+    m_rules.OnSequencerReady();
     Tell(QString());
 }
 
@@ -266,45 +224,28 @@ void FluidSynthMidiPlayer::Tell(const QString& problem)
     emit Problem(problem);
 }
 
-void FluidSynthMidiPlayer::OnSongEnded(int run)
+bool FluidSynthMidiPlayer::Start(int run)
 {
-    // Ends of runs that were halted, restarted or closed since are stale: a continued run
-    // reports its own end.
-    if (run != m_run || !m_running)
-        return;
-    m_running = false;
-    m_mode = Mode::Stopped;
-    m_position = Position::End;
-    if (m_requestPending) {
-        m_requestPending = false;
-        if (Notify)
-            Notify();
-    }
+    m_sequencer->Start(run);
+    WakeOutput();
+    return true;
 }
 
-void FluidSynthMidiPlayer::StartSequencer()
+bool FluidSynthMidiPlayer::Continue(int run)
 {
-    if (!m_fontLoaded)
-        return; // remembered: OnFontLoaded starts it
-    if (m_position == Position::Kept)
-        m_sequencer->Continue(++m_run);
-    else
-        m_sequencer->Start(++m_run);
-    m_position = Position::Kept;
-    m_running = true;
+    m_sequencer->Continue(run);
+    WakeOutput();
+    return true;
+}
+
+void FluidSynthMidiPlayer::WakeOutput()
+{
     if (m_songOutput)
         m_songOutput->Wake();
 }
 
-void FluidSynthMidiPlayer::HaltSequencer()
+void FluidSynthMidiPlayer::Post(Task task)
 {
-    if (!m_running)
-        return;
-    m_sequencer->Halt();
-    m_running = false;
-}
-
-void FluidSynthMidiPlayer::PostNotify()
-{
-    PostQueuedNotify(this, *this, m_openCount);
+    // A task still queued when this device goes is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }

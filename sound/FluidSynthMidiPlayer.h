@@ -13,15 +13,17 @@
 
 #include "FluidSynthSequencer.h"
 #include "MediaPlayer.h"
+#include "SequencerControl.h"
 #include "SongOutput.h"
+#include "SongPlayRules.h"
 
 // The sound font is loaded on a thread of its own, so the window does not wait for it; a play
 // requested before it is ready starts the moment it is. The song then sounds through its own
 // output (SongOutput), which connects to the sound server off the window's thread. Without a
 // sound font, or without a sound server, the device goes on accepting every request in
 // silence (and never reports an end, having nothing playing), and says why once, through
-// Problem.
-class FluidSynthMidiPlayer : public QObject, public MediaPlayer {
+// Problem. A play request follows the rules of a MIDI sequencer device (SongPlayRules).
+class FluidSynthMidiPlayer : public QObject, public MediaPlayer, private SequencerControl {
     Q_OBJECT
 
 public:
@@ -64,17 +66,19 @@ signals:
     void Problem(const QString& text);
 
 private:
-    enum class Mode { Closed, Stopped, Playing, Paused };
-    enum class Position { Start, Kept, End }; // where the next play begins
-
     void StartLoading(std::vector<std::string> soundFonts);
     void OnFontLoaded(const std::string& soundFont);
     void OnOutputState(SongOutput::State state);
     void Tell(const QString& problem);
-    void OnSongEnded(int run);
-    void StartSequencer();
-    void HaltSequencer();
-    void PostNotify();
+
+    // What the rules ask of the synthesizer: a play waits for the sound font, then always
+    // starts, and wakes the output.
+    bool CanStart() const override { return m_fontLoaded; }
+    bool Start(int run) override;
+    bool Continue(int run) override;
+    void Halt() override { m_sequencer->Halt(); }
+    void Post(Task task) override;
+    void WakeOutput();
 
     const Output m_output;
     // Whether the device still exists, as the loader thread may see it.
@@ -87,15 +91,10 @@ private:
     std::shared_ptr<LoaderLink> m_loaderLink = std::make_shared<LoaderLink>();
     std::future<void> m_loaderFinished;
     std::unique_ptr<SongOutput> m_songOutput; // made once the sound font is in
-    Mode m_mode = Mode::Closed;
-    Position m_position = Position::Start;
-    bool m_requestPending = false; // a play request has not yet reported through Notify
+    SongPlayRules m_rules{*this, *this};
     bool m_fontLoaded = false;     // the sound font is loaded
     bool m_outputReady = false;    // the output can be heard (always, when rendered by the caller)
     bool m_loadedTold = false;     // Loaded has been emitted
-    bool m_running = false;        // the sequencer plays the current request
-    int m_run = 0;                 // number of the sequencer's current run, to drop stale ends
-    int m_openCount = 0;           // notifications from before a Close are dropped
     std::string m_soundFont;
     QString m_problem;             // the last problem told
 };
