@@ -2,7 +2,6 @@
 // What the history costs the game each month, and what the open chart costs to follow it.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLocale>
 #include <QSize>
 #include <QTest>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "Game.h"
-#include "GameAppearance.h"
+#include "GameBenchmarkMain.h"
 #include "GameHistory.h"
 #include "HistoryChartView.h"
 #include "HistoryChartWindow.h"
@@ -223,12 +222,5 @@ BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallGameAppearance(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGameBenchmarks(argc, argv);
 }

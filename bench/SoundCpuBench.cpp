@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -22,7 +21,7 @@
 
 #include "DialogService.h"
 #include "FluidSynthMidiPlayer.h"
-#include "GameAppearance.h"
+#include "GameBenchmarkMain.h"
 #include "SoundBoard.h"
 #include "SoundDevices.h"
 #include "TMainForm.h"
@@ -131,12 +130,5 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--seconds=", 10) == 0)
             MeasureSeconds = std::max(1, std::atoi(argv[i] + 10));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallGameAppearance(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGameBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // How long the game takes to open its window, with and without sound, and what sound costs in memory.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -11,7 +11,7 @@
 
 #include "DialogService.h"
 #include "FluidSynthMidiPlayer.h"
-#include "GameAppearance.h"
+#include "GameBenchmarkMain.h"
 #include "SoundBoard.h"
 #include "SoundDevices.h"
 #include "TMainForm.h"
@@ -121,12 +121,5 @@ BENCHMARK(BM_ResidentMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InstallGameAppearance(application);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGameBenchmarks(argc, argv);
 }
