@@ -12,6 +12,7 @@
 #include "MidiSong.h"
 #include "SoundBoard.h"
 #include "SoundEngineModule.h"
+#include "SoundProcess.h"
 #include "TMainForm.h"
 #include "VolumeControlLauncher.h"
 #include "WaveFormat.h"
@@ -35,6 +36,8 @@ void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&)
 
 int main(int argc, char* argv[])
 {
+    // While this is the only thread: the sound streams' names go into the environment.
+    NameSoundStreams();
     const QtMessageHandler previousHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);

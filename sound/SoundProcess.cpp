@@ -25,8 +25,12 @@ void NameSoundStreams()
         // nothing itself: the effects are a game's sounds, the song says it is music.
         const std::string names = std::string("application.name='") + ProgramTitle + "' application.icon_name='"
             + ProgramExecutableName + "'";
-        setenv("PULSE_PROP_OVERRIDE", names.c_str(), 0);
-        setenv("PULSE_PROP", "media.role='game'", 0);
+        // Written only while unset: the program names its streams first thing, before any thread
+        // exists, and the environment must never change under a thread that reads it.
+        if (!getenv("PULSE_PROP_OVERRIDE"))
+            setenv("PULSE_PROP_OVERRIDE", names.c_str(), 0);
+        if (!getenv("PULSE_PROP"))
+            setenv("PULSE_PROP", "media.role='game'", 0);
 #endif
     });
 }

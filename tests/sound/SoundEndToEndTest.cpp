@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "FluidSynthMidiPlayer.h"
+#include "NamedSoundStreams.h"
 #include "SinkRecorder.h"
 #include "SoundBoard.h"
 #include "TestMediaFiles.h"

@@ -6,6 +6,7 @@
 
 #include "DeferredMediaPlayer.h"
 #include "MidiSong.h"
+#include "NamedSoundStreams.h"
 #include "SoundEngineModule.h"
 #include "WaveFormat.h"
 

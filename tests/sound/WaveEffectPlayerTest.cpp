@@ -2,12 +2,15 @@
 // The effects device: a bad file is reported the moment it is opened, and a play request
 // reports its end from the event loop, never from a Close.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "MediaDeviceError.h"
+#include "NamedSoundStreams.h"
+#include "SoundProcess.h"
 #include "TestMediaFiles.h"
 #include "WaveEffectPlayer.h"
 
@@ -150,5 +153,15 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WaveEffectPlayerTest)
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    WaveEffectPlayerTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    // A voice left behind on a busy machine may still be inside Qt Multimedia: end without
+    // tearing the library down under it, as the game does.
+    if (SoundThreadsAbandoned())
+        std::_Exit(result);
+    return result;
+}
 #include "WaveEffectPlayerTest.moc"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "NamedSoundStreams.h"
 #include "RecordingDialogs.h"
 #include "SoundBoard.h"
 #include "SoundDevices.h"
