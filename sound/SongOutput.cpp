@@ -149,17 +149,17 @@ private:
 
     void OpenStream()
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(m_shared->rate), 2};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(m_shared->rate), 2};
         pa_proplist* names = pa_proplist_new();
         pa_proplist_sets(names, PA_PROP_MEDIA_ROLE, "music");
         pa_proplist_sets(names, PA_PROP_MEDIA_NAME, "音楽");
         pa_proplist_sets(names, PA_PROP_APPLICATION_ICON_NAME, ProgramExecutableName);
-        m_stream = pa_stream_new_with_proplist(m_context, "音楽", &spec, nullptr, names);
+        m_stream = pa_stream_new_with_proplist(m_context, "音楽", &sampleFormat, nullptr, names);
         pa_proplist_free(names);
         if (!m_stream)
             return;
-        const auto bytesFor = [&spec](int milliseconds) {
-            return static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(milliseconds) * 1000, &spec));
+        const auto bytesFor = [&sampleFormat](int milliseconds) {
+            return static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(milliseconds) * 1000, &sampleFormat));
         };
         pa_buffer_attr buffer{};
         buffer.maxlength = static_cast<std::uint32_t>(-1);

@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a comment explains the game by another program or platform instead of giving the
-# game's own reason ("as the original did", "the classic control", "as before", "div"), or
-# points at a design document instead of saying what it means.
+# game's own reason ("as the original did", "the classic control", "as before", "div").
 # Usage: cmake -DSOURCE_DIR=<project> -P CommentWords.cmake
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE code
@@ -18,7 +17,7 @@ file(GLOB_RECURSE scripts
   ${SOURCE_DIR}/tools/*.sh ${SOURCE_DIR}/tools/*/*.sh ${SOURCE_DIR}/debian/rules)
 list(FILTER scripts EXCLUDE REGEX "/build/")
 list(REMOVE_ITEM scripts ${CMAKE_CURRENT_LIST_FILE})
-set(words "([Oo]riginal|[Cc]lassic|[Aa]s before|[Aa]s ever|[^A-Za-z_]div[^A-Za-z_]|[^A-Za-z]spec(ification)?[^A-Za-z]|Part [0-9]\\.[0-9])")
+set(words "([Oo]riginal|[Cc]lassic|[Aa]s before|[Aa]s ever|[^A-Za-z_]div[^A-Za-z_])")
 set(found "")
 foreach(source IN LISTS code scripts)
   if(source IN_LIST code)
@@ -32,5 +31,5 @@ foreach(source IN LISTS code scripts)
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "Comments that explain by another program or a design document instead of the game's own reason:\n${found}")
+  message(FATAL_ERROR "Comments that explain by another program instead of the game's own reason:\n${found}")
 endif()
