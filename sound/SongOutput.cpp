@@ -231,13 +231,7 @@ private:
     // The connection failed or went away: forget it; the next wake looks for a server again.
     void Drop(SongOutput::State state)
     {
-        CloseStream();
-        if (m_context) {
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-            m_context = nullptr;
-        }
+        Disconnect();
         m_ready = false;
         Tell(state);
     }
