@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <numbers>
 #include <random>
 #include <set>
@@ -74,11 +75,51 @@ TEST_P(EffectFile, beginsAndEndsInSilenceSoItDoesNotClick)
     }
 }
 
-TEST_P(EffectFile, lastsBetweenThreeTenthsOfASecondAndOneSecond)
+TEST_P(EffectFile, ringsOutWithinTwoSeconds)
 {
     const double seconds = static_cast<double>(wave.samples.size()) / wave.channels / wave.sampleRate;
     EXPECT_GE(seconds, 0.3);
-    EXPECT_LE(seconds, 1.0);
+    EXPECT_LE(seconds, 2.0);
+}
+
+// The first channel's level in dB of full scale over windows of 20 ms.
+std::vector<double> levelsOf(const Wave& wave)
+{
+    const auto channels = static_cast<std::size_t>(wave.channels);
+    const auto window = static_cast<std::size_t>(wave.sampleRate / 50);
+    std::vector<double> levels;
+    for (std::size_t first = 0; first + window <= wave.samples.size() / channels; first += window) {
+        double sum = 0;
+        for (std::size_t index = first; index < first + window; ++index) {
+            const double sample = wave.samples[index * channels] / 32768.0;
+            sum += sample * sample;
+        }
+        levels.push_back(10 * std::log10(sum / static_cast<double>(window) + 1e-12));
+    }
+    return levels;
+}
+
+// Struck metal rings out: from its loudest moment the sound dies away on its own, at least 50
+// dB down by the end of the file, and no faster at the end than at the start of its decay, so
+// no fade cuts the tail short.
+TEST_P(EffectFile, tailDiesAwayOnItsOwnWithoutACut)
+{
+    const std::vector<double> levels = levelsOf(wave);
+    ASSERT_GE(levels.size(), 15u);
+    const auto loudest = static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
+    const std::size_t third = (levels.size() - loudest) / 3;
+    ASSERT_GE(third, 3u) << "no tail after the loudest moment";
+    // Averages over three windows (60 ms) smooth out the slow beating of the shimmer.
+    const auto around = [&](std::size_t index) { return (levels[index - 1] + levels[index] + levels[index + 1]) / 3; };
+    const double earlyFall = around(loudest + 1) - around(loudest + third);
+    const double lateFall = around(levels.size() - 1 - third) - around(levels.size() - 2);
+    const double seconds = 0.02 * static_cast<double>(levels.size() - loudest);
+    std::cout << GetParam() << ": the tail falls " << levels[loudest] - levels.back() << " dB in " << seconds
+              << " s, " << earlyFall / (0.02 * static_cast<double>(third - 1)) << " dB/s early, "
+              << lateFall / (0.02 * static_cast<double>(third - 1)) << " dB/s late\n";
+    EXPECT_GE(levels[loudest] - levels.back(), 50.0);
+    EXPECT_GE(seconds, 0.3);
+    EXPECT_LE(lateFall, 2 * earlyFall);
 }
 
 INSTANTIATE_TEST_SUITE_P(PurchaseSaleAndFinancing, EffectFile,

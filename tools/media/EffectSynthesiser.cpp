@@ -125,11 +125,22 @@ std::int64_t roundedDivision(std::int64_t numerator, std::int64_t denominator)
                           : -((-numerator + denominator / 2) / denominator);
 }
 
+// Until the slowest partial of the last strike to die has fallen by 65 dB: 7.5 decay times.
+int ringingMillisecondsOf(const EffectRecipe& recipe)
+{
+    int length = 0;
+    for (const Strike& strike : recipe.strikes) {
+        for (const Partial& partial : recipe.partials)
+            length = std::max(length, strike.startMilliseconds + strike.decayMilliseconds * partial.decayPercent * 15 / 200);
+    }
+    return length;
+}
+
 } // namespace
 
 std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe)
 {
-    std::vector<std::int64_t> mix(static_cast<std::size_t>(samplesOf(recipe.lengthMilliseconds)), 0);
+    std::vector<std::int64_t> mix(static_cast<std::size_t>(samplesOf(ringingMillisecondsOf(recipe))), 0);
     constexpr std::int64_t highestMilliHertz = 18'000'000;
     for (const Strike& strike : recipe.strikes) {
         const std::int64_t fundamental = milliHertzOfPitch(strike.pitch);
@@ -144,15 +155,6 @@ std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe)
         }
     }
 
-    const auto length = static_cast<std::int64_t>(mix.size());
-    const std::int64_t fadeIn = samplesOf(2);
-    const std::int64_t fadeOut = samplesOf(100);
-    for (std::int64_t sample = 0; sample < fadeIn; ++sample)
-        mix[static_cast<std::size_t>(sample)] = mix[static_cast<std::size_t>(sample)] * sample / fadeIn;
-    for (std::int64_t remaining = 0; remaining < fadeOut; ++remaining) {
-        auto& value = mix[static_cast<std::size_t>(length - 1 - remaining)];
-        value = value * remaining / fadeOut; // the last sample becomes exactly zero
-    }
 
     std::int64_t peak = 1;
     for (const std::int64_t value : mix)

@@ -24,14 +24,15 @@ struct Strike {
 };
 
 struct EffectRecipe {
-    int lengthMilliseconds = 500;
     int attackMilliseconds = 2;
     int peak = 16'384; // the loudest sample, of 16-bit full scale (32767)
     std::vector<Partial> partials;
     std::vector<Strike> strikes;
 };
 
-// Mono samples at effectSampleRate, faded in and out to exact silence and scaled to the recipe's peak.
+// Mono samples at effectSampleRate, scaled to the recipe's peak. The sound rings out on its own:
+// it lasts until every partial has decayed to 65 dB below its strike, so it ends in silence
+// without a fade that would cut its tail short.
 std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe);
 
 } // namespace media
