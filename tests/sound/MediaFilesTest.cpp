@@ -207,9 +207,9 @@ TEST_F(SongFile, releasesEveryNoteItStrikes)
 }
 
 // A player leaves the song on for an hour: a loop long enough not to tire, at a calm pace.
-TEST_F(SongFile, loopsEveryTwoToFiveMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
+TEST_F(SongFile, loopsEveryThreeAndAHalfToFiveMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
 {
-    EXPECT_GE(song.Seconds(), 120.0);
+    EXPECT_GE(song.Seconds(), 210.0);
     EXPECT_LE(song.Seconds(), 300.0);
     for (const auto& [tick, microsecondsPerBeat] : song.tempoAt) {
         const double beatsPerMinute = 60e6 / microsecondsPerBeat;
@@ -265,6 +265,23 @@ TEST_F(SongFile, hasAtLeastThreeSectionsThatDifferInTheirNotes)
     EXPECT_GE(contents.size(), 3u);
 }
 
+// The notes of the tune (the lead and the voice that answers it), bar by bar, each as its
+// offset into the bar, pitch and length.
+using BarOfTune = std::vector<std::tuple<std::uint32_t, int, std::uint32_t>>;
+
+std::vector<BarOfTune> tuneByBar(const Song& song)
+{
+    std::vector<BarOfTune> bars(song.endTick / song.ticksPerBar);
+    for (const MediaFileReader::Note& note : song.notes) {
+        const std::string& track = song.trackNames.at(note.track);
+        if (track == "Lead" || track == "Answer")
+            bars.at(note.start / song.ticksPerBar).emplace_back(note.start % song.ticksPerBar, note.pitch, note.end - note.start);
+    }
+    for (BarOfTune& bar : bars)
+        std::sort(bar.begin(), bar.end());
+    return bars;
+}
+
 // The tune leaves room: over at least a quarter of the loop the lead is silent in rests of a beat
 // or longer (the breath between two legato notes does not count).
 TEST_F(SongFile, leadRestsAtLeastAQuarterOfTheTime)
@@ -291,6 +308,40 @@ TEST_F(SongFile, leadRestsAtLeastAQuarterOfTheTime)
     }
     countRest(song.endTick);
     EXPECT_GE(static_cast<double>(silent) / song.endTick, 0.25);
+}
+
+// A return of the theme is a variation, not a copy: nowhere does the tune play more than two
+// bars in a row note for note as it did before.
+TEST_F(SongFile, tuneNeverRepeatsMoreThanTwoBarsNoteForNote)
+{
+    ASSERT_GT(song.ticksPerBar, 0u);
+    const std::vector<BarOfTune> bars = tuneByBar(song);
+    std::size_t longest = 0;
+    for (std::size_t first = 0; first < bars.size(); ++first) {
+        for (std::size_t second = first + 1; second < bars.size(); ++second) {
+            std::size_t run = 0;
+            while (second + run < bars.size() && !bars[first + run].empty() && bars[first + run] == bars[second + run])
+                ++run;
+            if (run > 2)
+                ADD_FAILURE() << "bars " << first + 1 << " and " << second + 1 << " begin " << run << " bars alike";
+            longest = std::max(longest, run);
+        }
+    }
+    std::cout << "The longest repeat of the tune note for note: " << longest << " bars\n";
+}
+
+// Left on for an hour, the tune's opening bar comes back at most forty times, once in a minute
+// and a half.
+TEST_F(SongFile, tunesOpeningComesBackAtMostFortyTimesAnHour)
+{
+    ASSERT_GT(song.ticksPerBar, 0u);
+    const std::vector<BarOfTune> bars = tuneByBar(song);
+    ASSERT_FALSE(bars.empty());
+    ASSERT_FALSE(bars.front().empty()) << "the tune starts in the first bar";
+    const auto times = static_cast<double>(std::count(bars.begin(), bars.end(), bars.front()));
+    const double perHour = times * 3600.0 / song.Seconds();
+    std::cout << "The opening bar comes back " << perHour << " times an hour\n";
+    EXPECT_LE(perHour, 40.0);
 }
 
 /* ---- The generator ---- */

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song as the game's own synthesizer renders it and the effects as their files hold them,
 // measured as EBU R128 loudness: the song at -20 LUFS with sections that breathe and a seamless
-// restart, each effect a few LU above the song and clear over its fullest section, and every
-// true peak below -1 dBTP.
+// restart with no quiet stretch around it, each effect a few LU above the song and clear over
+// its fullest section, and every true peak below -1 dBTP.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -29,7 +29,8 @@ constexpr int Rate = RenderedMusic::Rate;
 constexpr double SongTarget = -20.0; // LUFS over one loop
 constexpr double SongTolerance = 1.5;
 constexpr double TruePeakCeiling = -1.0; // dBTP
-constexpr double SeamSeconds = 3.0;      // measured on either side of the loop point
+constexpr double SeamSeconds = 10.0;     // the stretch on either side of the loop point whose bars are checked
+constexpr double JumpSeconds = 3.0;      // compared on either side of the loop point
 
 struct Loudness {
     double integrated = -HUGE_VAL; // LUFS
@@ -150,7 +151,7 @@ private slots:
         board.StartMusic();
         std::vector<float> left(RenderedMusic::Block);
         std::vector<float> right(RenderedMusic::Block);
-        const std::size_t limit = FrameAt(m_score.Seconds() + 2 * SeamSeconds);
+        const std::size_t limit = FrameAt(m_score.Seconds() + SeamSeconds + 1.0);
         while (m_song.size() / 2 < limit) {
             music.Device.Render(left.data(), right.data(), RenderedMusic::Block);
             for (int i = 0; i < RenderedMusic::Block; ++i) {
@@ -193,16 +194,29 @@ private slots:
             qPrintable(QStringLiteral("%1 LU").arg(loudest->loudness - quietest->loudness)));
     }
 
-    // The end leads back into the start: no hole in the sound around the loop point and no jump
-    // in level between the last seconds and the first.
-    void songRestartsWithoutAHoleOrAJumpInLevel()
+    // The end leads back into the start: no bar within ten seconds of the loop point more than
+    // 3 LU below the loop (no long quiet stretch around it), no jump in level between the last
+    // seconds and the first, and no hole in the sound.
+    void songRestartsWithoutAQuietStretchAJumpOrAHole()
     {
         QVERIFY(std::abs(static_cast<double>(m_loopEnd) / Rate - m_score.Seconds()) < 0.05);
-        const std::size_t seam = FrameAt(SeamSeconds);
-        const double before = SongBetween(m_loopEnd - seam, m_loopEnd).integrated;
-        const double after = SongBetween(m_loopEnd, m_loopEnd + seam).integrated;
+        QVERIFY(m_score.ticksPerBar > 0);
+        const double barSeconds = m_score.SecondsAt(m_score.ticksPerBar);
+        const int barsEachSide = static_cast<int>(std::ceil(SeamSeconds / barSeconds));
+        double quietest = HUGE_VAL;
+        for (int bar = -barsEachSide; bar < barsEachSide; ++bar) {
+            const auto begin = static_cast<std::size_t>(static_cast<double>(m_loopEnd) + bar * barSeconds * Rate);
+            const double loudness = SongBetween(begin, begin + FrameAt(barSeconds)).integrated;
+            qInfo("  bar %+d from the loop point: %.2f LU against the loop", bar, loudness - m_loop.integrated);
+            quietest = std::min(quietest, loudness);
+        }
+        QVERIFY2(quietest >= m_loop.integrated - 3.0, qPrintable(QStringLiteral("a bar at %1 LUFS").arg(quietest)));
+
+        const std::size_t jump = FrameAt(JumpSeconds);
+        const double before = SongBetween(m_loopEnd - jump, m_loopEnd).integrated;
+        const double after = SongBetween(m_loopEnd, m_loopEnd + jump).integrated;
         qInfo("Across the loop point: %.2f LUFS, then %.2f LUFS", before, after);
-        QVERIFY2(std::abs(after - before) <= 4.0, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
+        QVERIFY2(std::abs(after - before) <= 3.0, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
 
         const std::size_t window = FrameAt(0.05);
         for (std::size_t begin = m_loopEnd - FrameAt(1.0); begin < m_loopEnd + FrameAt(1.0); begin += window) {

@@ -44,6 +44,14 @@ struct SectionMarker {
     std::string name;
 };
 
+// A chord the parts follow, with the pitch classes it holds (0 = C).
+struct ScoreChord {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::string name;
+    std::vector<int> pitchClasses;
+};
+
 struct Score {
     std::string title;
     int ticksPerQuarter = 480;
@@ -54,6 +62,7 @@ struct Score {
     std::uint32_t endTick = 0; // the loop point: every track ends here
     std::vector<SectionMarker> sections;
     std::vector<Part> parts;
+    std::vector<ScoreChord> chords; // back to back over the whole song; not written to the file
 };
 
 } // namespace media
