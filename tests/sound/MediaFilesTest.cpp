@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <numbers>
 #include <random>
 #include <set>
@@ -74,11 +75,51 @@ TEST_P(EffectFile, beginsAndEndsInSilenceSoItDoesNotClick)
     }
 }
 
-TEST_P(EffectFile, lastsBetweenThreeTenthsOfASecondAndOneSecond)
+TEST_P(EffectFile, ringsOutWithinTwoSeconds)
 {
     const double seconds = static_cast<double>(wave.samples.size()) / wave.channels / wave.sampleRate;
     EXPECT_GE(seconds, 0.3);
-    EXPECT_LE(seconds, 1.0);
+    EXPECT_LE(seconds, 2.0);
+}
+
+// The first channel's level in dB of full scale over windows of 20 ms.
+std::vector<double> levelsOf(const Wave& wave)
+{
+    const auto channels = static_cast<std::size_t>(wave.channels);
+    const auto window = static_cast<std::size_t>(wave.sampleRate / 50);
+    std::vector<double> levels;
+    for (std::size_t first = 0; first + window <= wave.samples.size() / channels; first += window) {
+        double sum = 0;
+        for (std::size_t index = first; index < first + window; ++index) {
+            const double sample = wave.samples[index * channels] / 32768.0;
+            sum += sample * sample;
+        }
+        levels.push_back(10 * std::log10(sum / static_cast<double>(window) + 1e-12));
+    }
+    return levels;
+}
+
+// Struck metal rings out: from its loudest moment the sound dies away on its own, at least 50
+// dB down by the end of the file, and no faster at the end than at the start of its decay, so
+// no fade cuts the tail short.
+TEST_P(EffectFile, tailDiesAwayOnItsOwnWithoutACut)
+{
+    const std::vector<double> levels = levelsOf(wave);
+    ASSERT_GE(levels.size(), 15u);
+    const auto loudest = static_cast<std::size_t>(std::max_element(levels.begin(), levels.end()) - levels.begin());
+    const std::size_t third = (levels.size() - loudest) / 3;
+    ASSERT_GE(third, 3u) << "no tail after the loudest moment";
+    // Averages over three windows (60 ms) smooth out the slow beating of the shimmer.
+    const auto around = [&](std::size_t index) { return (levels[index - 1] + levels[index] + levels[index + 1]) / 3; };
+    const double earlyFall = around(loudest + 1) - around(loudest + third);
+    const double lateFall = around(levels.size() - 1 - third) - around(levels.size() - 2);
+    const double seconds = 0.02 * static_cast<double>(levels.size() - loudest);
+    std::cout << GetParam() << ": the tail falls " << levels[loudest] - levels.back() << " dB in " << seconds
+              << " s, " << earlyFall / (0.02 * static_cast<double>(third - 1)) << " dB/s early, "
+              << lateFall / (0.02 * static_cast<double>(third - 1)) << " dB/s late\n";
+    EXPECT_GE(levels[loudest] - levels.back(), 50.0);
+    EXPECT_GE(seconds, 0.3);
+    EXPECT_LE(lateFall, 2 * earlyFall);
 }
 
 INSTANTIATE_TEST_SUITE_P(PurchaseSaleAndFinancing, EffectFile,
@@ -166,9 +207,9 @@ TEST_F(SongFile, releasesEveryNoteItStrikes)
 }
 
 // A player leaves the song on for an hour: a loop long enough not to tire, at a calm pace.
-TEST_F(SongFile, loopsEveryTwoToFiveMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
+TEST_F(SongFile, loopsEveryThreeAndAHalfToFiveMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
 {
-    EXPECT_GE(song.Seconds(), 120.0);
+    EXPECT_GE(song.Seconds(), 210.0);
     EXPECT_LE(song.Seconds(), 300.0);
     for (const auto& [tick, microsecondsPerBeat] : song.tempoAt) {
         const double beatsPerMinute = 60e6 / microsecondsPerBeat;
@@ -224,6 +265,23 @@ TEST_F(SongFile, hasAtLeastThreeSectionsThatDifferInTheirNotes)
     EXPECT_GE(contents.size(), 3u);
 }
 
+// The notes of the tune (the lead and the voice that answers it), bar by bar, each as its
+// offset into the bar, pitch and length.
+using BarOfTune = std::vector<std::tuple<std::uint32_t, int, std::uint32_t>>;
+
+std::vector<BarOfTune> tuneByBar(const Song& song)
+{
+    std::vector<BarOfTune> bars(song.endTick / song.ticksPerBar);
+    for (const MediaFileReader::Note& note : song.notes) {
+        const std::string& track = song.trackNames.at(note.track);
+        if (track == "Lead" || track == "Answer")
+            bars.at(note.start / song.ticksPerBar).emplace_back(note.start % song.ticksPerBar, note.pitch, note.end - note.start);
+    }
+    for (BarOfTune& bar : bars)
+        std::sort(bar.begin(), bar.end());
+    return bars;
+}
+
 // The tune leaves room: over at least a quarter of the loop the lead is silent in rests of a beat
 // or longer (the breath between two legato notes does not count).
 TEST_F(SongFile, leadRestsAtLeastAQuarterOfTheTime)
@@ -250,6 +308,40 @@ TEST_F(SongFile, leadRestsAtLeastAQuarterOfTheTime)
     }
     countRest(song.endTick);
     EXPECT_GE(static_cast<double>(silent) / song.endTick, 0.25);
+}
+
+// A return of the theme is a variation, not a copy: nowhere does the tune play more than two
+// bars in a row note for note as it did before.
+TEST_F(SongFile, tuneNeverRepeatsMoreThanTwoBarsNoteForNote)
+{
+    ASSERT_GT(song.ticksPerBar, 0u);
+    const std::vector<BarOfTune> bars = tuneByBar(song);
+    std::size_t longest = 0;
+    for (std::size_t first = 0; first < bars.size(); ++first) {
+        for (std::size_t second = first + 1; second < bars.size(); ++second) {
+            std::size_t run = 0;
+            while (second + run < bars.size() && !bars[first + run].empty() && bars[first + run] == bars[second + run])
+                ++run;
+            if (run > 2)
+                ADD_FAILURE() << "bars " << first + 1 << " and " << second + 1 << " begin " << run << " bars alike";
+            longest = std::max(longest, run);
+        }
+    }
+    std::cout << "The longest repeat of the tune note for note: " << longest << " bars\n";
+}
+
+// Left on for an hour, the tune's opening bar comes back at most forty times, once in a minute
+// and a half.
+TEST_F(SongFile, tunesOpeningComesBackAtMostFortyTimesAnHour)
+{
+    ASSERT_GT(song.ticksPerBar, 0u);
+    const std::vector<BarOfTune> bars = tuneByBar(song);
+    ASSERT_FALSE(bars.empty());
+    ASSERT_FALSE(bars.front().empty()) << "the tune starts in the first bar";
+    const auto times = static_cast<double>(std::count(bars.begin(), bars.end(), bars.front()));
+    const double perHour = times * 3600.0 / song.Seconds();
+    std::cout << "The opening bar comes back " << perHour << " times an hour\n";
+    EXPECT_LE(perHour, 40.0);
 }
 
 /* ---- The generator ---- */

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song as the game's own synthesizer renders it and the effects as their files hold them,
 // measured as EBU R128 loudness: the song at -20 LUFS with sections that breathe and a seamless
-// restart, each effect a few LU above it, and every true peak below -1 dBTP.
+// restart with no quiet stretch around it, each effect a few LU above the song and clear over
+// its fullest section, and every true peak below -1 dBTP.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ constexpr int Rate = RenderedMusic::Rate;
 constexpr double SongTarget = -20.0; // LUFS over one loop
 constexpr double SongTolerance = 1.5;
 constexpr double TruePeakCeiling = -1.0; // dBTP
-constexpr double SeamSeconds = 3.0;      // measured on either side of the loop point
+constexpr double SeamSeconds = 10.0;     // the stretch on either side of the loop point whose bars are checked
+constexpr double JumpSeconds = 3.0;      // compared on either side of the loop point
 
 struct Loudness {
     double integrated = -HUGE_VAL; // LUFS
@@ -63,6 +66,48 @@ std::size_t FrameAt(double seconds)
     return static_cast<std::size_t>(seconds * Rate);
 }
 
+// The power in dB of count samples from first, Hann-windowed, at the frequencies of a third of
+// an octave around hertz (Goertzel's filter at each).
+double BandLevel(const std::vector<float>& samples, std::size_t first, std::size_t count, double hertz)
+{
+    double power = 0;
+    for (int step = -6; step <= 6; ++step) {
+        const double coefficient = 2 * std::cos(2 * std::numbers::pi * hertz * std::pow(2.0, step / 36.0) / Rate);
+        double previous = 0;
+        double beforePrevious = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(index) / static_cast<double>(count));
+            const double current = hann * samples[first + index] + coefficient * previous - beforePrevious;
+            beforePrevious = previous;
+            previous = current;
+        }
+        power += previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    }
+    return 10 * std::log10(power + 1e-20);
+}
+
+// The effect's strongest frequency between 200 Hz and 8 kHz, in steps of a quarter semitone.
+double StrongestHertz(const std::vector<float>& samples, std::size_t count)
+{
+    double strongest = -HUGE_VAL;
+    double found = 0;
+    for (double hertz = 200; hertz <= 8000; hertz *= std::pow(2.0, 1.0 / 48)) {
+        const double level = BandLevel(samples, 0, count, hertz);
+        if (level > strongest) {
+            strongest = level;
+            found = hertz;
+        }
+    }
+    return found;
+}
+
+struct SongSection {
+    std::string name;
+    std::size_t begin = 0; // frames of the render
+    std::size_t end = 0;
+    double loudness = -HUGE_VAL;
+};
+
 } // namespace
 
 class MediaLoudnessTest : public QObject {
@@ -73,6 +118,7 @@ private:
     std::vector<float> m_song;    // interleaved stereo, as the game outputs it
     std::size_t m_loopEnd = 0;    // frame at which the song reported its end and started again
     Loudness m_loop;              // of the first loop
+    std::vector<SongSection> m_sections; // as the song's markers name them, in the first loop
 
     // Frames [begin, end) of the stereo render.
     Loudness SongBetween(std::size_t begin, std::size_t end) const
@@ -105,7 +151,7 @@ private slots:
         board.StartMusic();
         std::vector<float> left(RenderedMusic::Block);
         std::vector<float> right(RenderedMusic::Block);
-        const std::size_t limit = FrameAt(m_score.Seconds() + 2 * SeamSeconds);
+        const std::size_t limit = FrameAt(m_score.Seconds() + SeamSeconds + 1.0);
         while (m_song.size() / 2 < limit) {
             music.Device.Render(left.data(), right.data(), RenderedMusic::Block);
             for (int i = 0; i < RenderedMusic::Block; ++i) {
@@ -119,6 +165,15 @@ private slots:
         QVERIFY(m_loopEnd + FrameAt(SeamSeconds) <= m_song.size() / 2);
         m_loop = SongBetween(0, m_loopEnd);
         qInfo("The song: %.2f LUFS over its loop of %.1f s", m_loop.integrated, static_cast<double>(m_loopEnd) / Rate);
+        for (std::size_t index = 0; index < m_score.markers.size(); ++index) {
+            const auto& marker = m_score.markers[index];
+            const std::uint32_t end = index + 1 < m_score.markers.size() ? m_score.markers[index + 1].tick : m_score.endTick;
+            SongSection section{marker.name, FrameAt(m_score.SecondsAt(marker.tick)), FrameAt(m_score.SecondsAt(end))};
+            section.loudness = SongBetween(section.begin, section.end).integrated;
+            qInfo("  %-14s %5.1f s  %.2f LUFS", section.name.c_str(), static_cast<double>(section.end - section.begin) / Rate,
+                section.loudness);
+            m_sections.push_back(section);
+        }
     }
 
     void songLoopIsAtMinusTwentyLufsWithTruePeaksBelowMinusOne()
@@ -132,30 +187,36 @@ private slots:
     // Dynamics that breathe: the loudest and the quietest section lie at least 3 LU apart.
     void songSectionsDifferByAtLeastThreeLu()
     {
-        QVERIFY(m_score.markers.size() >= 3);
-        double loudest = -HUGE_VAL;
-        double quietest = HUGE_VAL;
-        for (std::size_t index = 0; index < m_score.markers.size(); ++index) {
-            const auto& marker = m_score.markers[index];
-            const std::uint32_t end = index + 1 < m_score.markers.size() ? m_score.markers[index + 1].tick : m_score.endTick;
-            const double loudness = SongBetween(FrameAt(m_score.SecondsAt(marker.tick)), FrameAt(m_score.SecondsAt(end))).integrated;
-            qInfo("  %-12s %.2f LUFS", marker.name.c_str(), loudness);
-            loudest = std::max(loudest, loudness);
-            quietest = std::min(quietest, loudness);
-        }
-        QVERIFY2(loudest - quietest >= 3.0, qPrintable(QStringLiteral("%1 LU").arg(loudest - quietest)));
+        QVERIFY(m_sections.size() >= 3);
+        const auto [quietest, loudest] = std::minmax_element(m_sections.begin(), m_sections.end(),
+            [](const SongSection& a, const SongSection& b) { return a.loudness < b.loudness; });
+        QVERIFY2(loudest->loudness - quietest->loudness >= 3.0,
+            qPrintable(QStringLiteral("%1 LU").arg(loudest->loudness - quietest->loudness)));
     }
 
-    // The end leads back into the start: no hole in the sound around the loop point and no jump
-    // in level between the last seconds and the first.
-    void songRestartsWithoutAHoleOrAJumpInLevel()
+    // The end leads back into the start: no bar within ten seconds of the loop point more than
+    // 3 LU below the loop (no long quiet stretch around it), no jump in level between the last
+    // seconds and the first, and no hole in the sound.
+    void songRestartsWithoutAQuietStretchAJumpOrAHole()
     {
         QVERIFY(std::abs(static_cast<double>(m_loopEnd) / Rate - m_score.Seconds()) < 0.05);
-        const std::size_t seam = FrameAt(SeamSeconds);
-        const double before = SongBetween(m_loopEnd - seam, m_loopEnd).integrated;
-        const double after = SongBetween(m_loopEnd, m_loopEnd + seam).integrated;
+        QVERIFY(m_score.ticksPerBar > 0);
+        const double barSeconds = m_score.SecondsAt(m_score.ticksPerBar);
+        const int barsEachSide = static_cast<int>(std::ceil(SeamSeconds / barSeconds));
+        double quietest = HUGE_VAL;
+        for (int bar = -barsEachSide; bar < barsEachSide; ++bar) {
+            const auto begin = static_cast<std::size_t>(static_cast<double>(m_loopEnd) + bar * barSeconds * Rate);
+            const double loudness = SongBetween(begin, begin + FrameAt(barSeconds)).integrated;
+            qInfo("  bar %+d from the loop point: %.2f LU against the loop", bar, loudness - m_loop.integrated);
+            quietest = std::min(quietest, loudness);
+        }
+        QVERIFY2(quietest >= m_loop.integrated - 3.0, qPrintable(QStringLiteral("a bar at %1 LUFS").arg(quietest)));
+
+        const std::size_t jump = FrameAt(JumpSeconds);
+        const double before = SongBetween(m_loopEnd - jump, m_loopEnd).integrated;
+        const double after = SongBetween(m_loopEnd, m_loopEnd + jump).integrated;
         qInfo("Across the loop point: %.2f LUFS, then %.2f LUFS", before, after);
-        QVERIFY2(std::abs(after - before) <= 4.0, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
+        QVERIFY2(std::abs(after - before) <= 3.0, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
 
         const std::size_t window = FrameAt(0.05);
         for (std::size_t begin = m_loopEnd - FrameAt(1.0); begin < m_loopEnd + FrameAt(1.0); begin += window) {
@@ -191,6 +252,42 @@ private slots:
             above, effect.truePeak);
         QVERIFY2(above >= 2.0 && above <= 5.0, qPrintable(QStringLiteral("%1 LU").arg(above)));
         QVERIFY2(effect.truePeak < TruePeakCeiling, qPrintable(QString::number(effect.truePeak)));
+    }
+
+    void effectsCarryOverTheFullestSection_data() { effectsStandTwoToFiveLuAboveTheSong_data(); }
+
+    // An effect must be heard over the song's fullest section too: in the third of an octave
+    // around its strongest partial, its first 300 ms stand at least 10 dB above what the song
+    // puts there in nine stretches of 300 ms out of ten. Loud enough but in the tune's register,
+    // it would be lost in the tune.
+    void effectsCarryOverTheFullestSection()
+    {
+        QFETCH(QString, file);
+        const auto wave = MediaFileReader::ReadWave(DatFolder / file.toStdString());
+        QCOMPARE(wave.channels, 1);
+        std::vector<float> effect;
+        for (const std::int16_t sample : wave.samples)
+            effect.push_back(static_cast<float>(sample) / 32768.0F);
+        const std::size_t window = FrameAt(0.3);
+        QVERIFY(effect.size() >= window);
+        const double hertz = StrongestHertz(effect, window);
+        const double effectLevel = BandLevel(effect, 0, window, hertz);
+
+        QVERIFY(!m_sections.empty());
+        const SongSection& fullest = *std::max_element(m_sections.begin(), m_sections.end(),
+            [](const SongSection& a, const SongSection& b) { return a.loudness < b.loudness; });
+        std::vector<float> middle; // the song's two channels as one, the way an effect on both sounds
+        for (std::size_t frame = fullest.begin; frame < fullest.end; ++frame)
+            middle.push_back((m_song[2 * frame] + m_song[2 * frame + 1]) / 2);
+        std::vector<double> songLevels;
+        for (std::size_t first = 0; first + window <= middle.size(); first += window)
+            songLevels.push_back(BandLevel(middle, first, window, hertz));
+        QVERIFY(!songLevels.empty());
+        std::sort(songLevels.begin(), songLevels.end());
+        const double songLevel = songLevels[songLevels.size() * 9 / 10];
+        qInfo("%s: strongest at %.0f Hz, %.1f dB above the %s there", qPrintable(file), hertz, effectLevel - songLevel,
+            fullest.name.c_str());
+        QVERIFY2(effectLevel - songLevel >= 10.0, qPrintable(QStringLiteral("%1 dB").arg(effectLevel - songLevel)));
     }
 };
 

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The song's lead sheet: its form, the chords of every bar and the tune, laid out in ticks.
+//
+// "Quiet Ledger", a bossa in F major for a player who leaves the music on for an hour. The theme
+// (electric piano) states a sixteen-bar period; a second strain on the IV chord lets the
+// vibraphone call and the electric piano answer; the interlude slips down to D flat major, where
+// a flute sings long notes over guitar arpeggios with no drums but a late shaker, the quiet heart
+// of the loop; the way back brings the theme's opening in D flat, then slides from D flat to C7
+// home to F; the theme returns varied, higher and fuller, and puts off its last cadence twice
+// before the coda, a vibraphone vamp at full band that turns on C7 back into the first bar, so
+// the loop's seam passes like any bar line. The table is long because it is the tune: a line a bar.
+#include "LeadSheet.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace media::song {
+
+namespace {
+
+constexpr SheetBar theme[] = {
+    {"Fmaj7", "r:1 C5:1 A5:3 G5:3"},
+    {"Dm9", "E5:3 F5:1 D5:2 r:2"},
+    {"Gm9", "r:1 D5:1 Bb5:3 A5:3"},
+    {"C9", "G5:2 E5:2 r:4"},
+    {"Am7", "C6:3 A5:1 G5:2 E5:2"},
+    {"D9", "F#5:3 E5:1 D5:2 C5:2"},
+    {"Gm9", "Bb5:3 A5:1 G5:2 F5:2"},
+    {"C9sus4 C9", "G5:4 E5:2 r:2"}, // a half close
+    {"Fmaj7", "r:1 C5:1 A5:3 G5:3"},
+    {"F9", "F5:3 Eb5:1 C5:2 r:2"},
+    {"Bbmaj9", "r:1 D5:1 F5:1 A5:1 C6:4"},
+    {"Eb9", "Bb5:3 G5:1 F5:2 Db5:2"}, // the minor iv's colour, falling into iii
+    {"Am7", "C5:4 r:2 E5:1 G5:1"},
+    {"D9", "A5:3 F#5:1 E5:2 D5:2"},
+    {"Gm7 C9", "Bb4:2 D5:2 E5:2 G5:2"},
+    {"F69", "F5:4 r:4"},
+};
+
+constexpr SheetBar secondStrain[] = {
+    {"Bbmaj7", "D5:2 F5:1 A5:2 G5:1 F5:2"},
+    {"Am7", "E5:4 r:4"},
+    {"Dm9", "r:2 A4:1 C5:1 E5:2 D5:2", Voice::Answer},
+    {"Cm7 F9", "Eb5:2 G5:2 F5:2 r:2", Voice::Answer},
+    {"Bbmaj7", "r:1 F5:1 A5:2 C6:2 A5:2"},
+    {"Am7 D9", "G5:2 E5:2 F#5:2 A5:2"},
+    {"Gm9", "r:2 D5:1 F5:1 A5:2 G5:2", Voice::Answer},
+    {"C9sus4 C9", "F5:4 E5:2 r:2", Voice::Answer},
+    {"Bbmaj7", "D5:2 F5:1 A5:2 G5:1 F5:2"},
+    {"Am7", "E5:3 G5:1 C6:2 r:2"},
+    {"Dm9", "r:2 F5:1 A5:1 C6:2 A5:2", Voice::Answer},
+    {"G9", "B5:3 A5:1 F5:2 r:2", Voice::Answer},
+    {"Gm9", "Bb5:4 A5:2 F5:2"},
+    {"C9sus4 C9", "G5:3 F5:1 E5:2 D5:2"},
+    {"Ebm9", "r:2 Gb5:1 F5:1 Db5:2 Bb4:2", Voice::Answer}, // ii-V of D flat
+    {"Ab9sus4", "Eb5:4 r:4", Voice::Answer},
+};
+
+constexpr SheetBar interlude[] = {
+    {"Dbmaj9", "r:2 Ab5:2 F5:4"},
+    {"Dbmaj9", "Eb5:6 r:2"},
+    {"Gbmaj9", "r:2 Db5:1 Eb5:1 F5:4"},
+    {"Gbmaj9", "Ab5:4 r:4"},
+    {"Ebm9", "Gb5:3 F5:1 Db5:4"},
+    {"Ebm9", "Bb4:6 r:2"},
+    {"Ab9sus4", "r:2 Eb5:1 Gb5:1 Bb5:4"},
+    {"Ab9", "Ab5:3 Gb5:1 Eb5:2 r:2"},
+    {"Dbmaj9", "r:2 F5:2 Ab5:2 C6:2"},
+    {"Bbm9", "Db6:4 C6:2 Ab5:2"},
+    {"Gbmaj9", "Bb5:6 r:2"},
+    {"Gbm6", "A5:3 Gb5:1 Eb5:4"}, // the minor iv of D flat
+    {"Fm7", "r:2 C5:1 Eb5:1 Ab5:4"},
+    {"Bbm7", "F5:4 Db5:2 Bb4:2"},
+    {"Ebm9", "r:2 Bb4:1 Db5:1 F5:4"},
+    {"Ab9sus4 Ab9", "Eb5:4 r:4"},
+};
+
+constexpr SheetBar wayBack[] = {
+    {"Dbmaj9", "r:1 Ab4:1 F5:3 Eb5:3"}, // the theme's opening, in D flat
+    {"Bbm9", "Db5:3 C5:1 Bb4:2 r:2"},
+    {"Gbmaj9", "r:1 Db5:1 Bb5:3 Ab5:3"},
+    {"Ebm9 Ab9", "Gb5:2 F5:2 Eb5:2 C5:2"},
+    {"Dbmaj7", "F5:4 r:4"},
+    {"Db69", "r:8"},
+    {"C9sus4", "r:2 C5:1 D5:1 F5:2 G5:2"}, // D flat slides down to the dominant of F
+    {"C9", "Bb5:3 G5:1 E5:4"},
+};
+
+constexpr SheetBar reprise[] = {
+    {"Fmaj7", "r:1 C5:1 A5:2 C6:2 G5:2"},
+    {"Dm9", "F5:2 E5:1 D5:1 F5:2 A5:2"},
+    {"Gm9", "r:1 D5:1 Bb5:2 D6:2 A5:2"},
+    {"C9", "G5:2 E5:1 D5:1 C5:2 r:2"},
+    {"Am7", "C6:2 A5:1 G5:1 E5:2 G5:2"},
+    {"D9", "F#5:2 E5:1 D5:1 A5:2 C6:2"},
+    {"Gm9", "Bb5:2 A5:1 G5:1 D6:4"},
+    {"C9sus4 C9", "C6:3 Bb5:1 G5:2 r:2"},
+    {"Fmaj7", "r:1 C5:1 A5:3 G5:1 E5:2"},
+    {"F9", "F5:2 Eb5:1 F5:1 A5:2 C6:2"},
+    {"Bbmaj9", "D6:4 C6:2 A5:2"},
+    {"Eb9", "Bb5:2 G5:1 F5:1 Db5:2 r:2"},
+    {"Am7", "C5:4 r:2 G5:1 C6:1"},
+    {"D9", "A5:2 F#5:1 E5:1 D5:2 C5:2"},
+    {"Gm7 C9", "Bb4:2 D5:2 E5:2 G5:2"},
+    {"Am7 D9", "C6:4 r:2 F#5:1 A5:1"}, // the close is put off twice
+    {"Gm9 C9", "Bb5:2 A5:1 G5:1 E5:2 G5:2"},
+    {"Am7 D9", "C6:3 A5:1 F#5:2 D6:2"},
+    {"Gm9", "D6:3 C6:1 Bb5:2 A5:2"},
+    {"C9sus4 C9", "G5:4 E5:2 r:2"},
+};
+
+constexpr SheetBar coda[] = {
+    {"Fmaj7", "r:2 C6:1 A5:1 G5:2 E5:2"},
+    {"Bbmaj9", "F5:2 D5:2 r:4"},
+    {"Fmaj7", "r:2 C6:1 A5:1 G5:2 A5:2"},
+    {"Bbmaj9", "F5:2 D5:2 C5:2 r:2"},
+    {"Am7", "E5:4 r:2 A5:2"},
+    {"D9", "F#5:4 E5:2 r:2"},
+    {"Gm9", "r:2 F5:2 A5:2 Bb5:2"},
+    {"C9sus4 C9", "C6:3 Bb5:1 G5:2 r:2"}, // into the theme's first bar
+};
+
+constexpr std::array<SheetSection, 6> sections = {{
+    {Section::Theme, "Theme", theme},
+    {Section::SecondStrain, "Second strain", secondStrain},
+    {Section::Interlude, "Interlude", interlude},
+    {Section::WayBack, "Way back", wayBack},
+    {Section::Reprise, "Theme again", reprise},
+    {Section::Coda, "Coda", coda},
+}};
+
+std::vector<std::string_view> wordsOf(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+const SheetBar& sheetBar(int bar)
+{
+    for (const SheetSection& section : sections) {
+        if (bar < static_cast<int>(section.bars.size()))
+            return section.bars[static_cast<std::size_t>(bar)];
+        bar -= static_cast<int>(section.bars.size());
+    }
+    throw std::logic_error("bar after the end of the song");
+}
+
+} // namespace
+
+std::span<const SheetSection> leadSheet()
+{
+    return sections;
+}
+
+int barCount()
+{
+    int bars = 0;
+    for (const SheetSection& section : sections)
+        bars += static_cast<int>(section.bars.size());
+    return bars;
+}
+
+std::uint32_t songTicks()
+{
+    return ticksPerBar * static_cast<std::uint32_t>(barCount());
+}
+
+Place placeOfBar(int bar)
+{
+    for (const SheetSection& section : sections) {
+        const int bars = static_cast<int>(section.bars.size());
+        if (bar < bars)
+            return {section.section, bar, bars};
+        bar -= bars;
+    }
+    throw std::logic_error("bar after the end of the song");
+}
+
+std::uint32_t tickOf(int bar, int eighth)
+{
+    return static_cast<std::uint32_t>(bar) * ticksPerBar + static_cast<std::uint32_t>(eighth * ticksPerEighth);
+}
+
+std::vector<ChordSpan> chordSpans()
+{
+    std::vector<ChordSpan> spans;
+    for (int bar = 0; bar < barCount(); ++bar) {
+        const auto names = wordsOf(sheetBar(bar).chords);
+        if (names.empty() || names.size() > 2)
+            throw std::logic_error("bar " + std::to_string(bar + 1) + " needs one or two chords");
+        const int eighthsEach = eighthsPerBar / static_cast<int>(names.size());
+        for (std::size_t index = 0; index < names.size(); ++index) {
+            const int eighth = static_cast<int>(index) * eighthsEach;
+            spans.push_back({tickOf(bar, eighth), tickOf(bar, eighth + eighthsEach), chordNamed(names[index])});
+        }
+    }
+    return spans;
+}
+
+std::vector<TuneNote> tuneNotes()
+{
+    std::vector<TuneNote> notes;
+    for (int bar = 0; bar < barCount(); ++bar) {
+        const SheetBar& sheet = sheetBar(bar);
+        int eighth = 0;
+        for (const auto word : wordsOf(sheet.tune)) {
+            const auto colon = word.find(':');
+            if (colon == std::string_view::npos)
+                throw std::logic_error("bar " + std::to_string(bar + 1) + ": no length in " + std::string(word));
+            const int length = std::stoi(std::string(word.substr(colon + 1)));
+            const auto name = word.substr(0, colon);
+            if (name != "r") {
+                notes.push_back({tickOf(bar, eighth), static_cast<std::uint32_t>(length * ticksPerEighth),
+                                 pitchNamed(name), sheet.voice});
+            }
+            eighth += length;
+        }
+        if (eighth != eighthsPerBar)
+            throw std::logic_error("the tune of bar " + std::to_string(bar + 1) + " does not fill it");
+    }
+    return notes;
+}
+
+} // namespace media::song
