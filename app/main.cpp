@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "AfterFirstPaint.h"
+#include "CloseOnSignals.h"
 #include "EffectPlayer.h"
 #include "EventLoopPost.h"
 #include "GameAppearance.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
             window.ShowSoundStatus(word, details);
         });
         new AfterFirstPaint(window, [&engine] { engine.Load(); });
+        new CloseOnSignals(window);
         window.show();
         status = QApplication::exec();
     }
