@@ -2,13 +2,11 @@
 // The song on Windows, on the system's MIDI output.
 #include "MidiOutSequencer.h"
 
-#include <thread>
 #include <utility>
 
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "SoundProcess.h"
 
 namespace {
 
@@ -31,45 +29,24 @@ void SendLong(HMIDIOUT output, std::vector<std::uint8_t>& message)
 
 MidiOutSequencer::MidiOutSequencer(OutputHandler onOutput) : m_onOutput(std::move(onOutput)) {}
 
-void MidiOutSequencer::Stop()
-{
-    {
-        std::lock_guard lock(m_lock);
-        if (!m_started)
-            return;
-        m_quit = true;
-    }
-    m_changed.notify_all();
-    if (m_ended.wait_for(std::chrono::milliseconds(300)) != std::future_status::ready)
-        AbandonSoundThread(); // stuck in the driver: it goes when it can
-}
-
 void MidiOutSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
     const bool twoBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
     m_outbox.push_back(twoBytes ? std::vector<std::uint8_t>{status, data1} : std::vector<std::uint8_t>{status, data1, data2});
-    m_changed.notify_all();
+    m_thread.Changed().notify_all();
 }
 
 void MidiOutSequencer::SendSysex(const std::uint8_t* bytes, std::size_t length)
 {
     m_outbox.emplace_back(bytes, bytes + length);
-    m_changed.notify_all();
+    m_thread.Changed().notify_all();
 }
 
 void MidiOutSequencer::Wake()
 {
     m_movedAt = Clock::now();
-    if (!m_started) {
-        m_started = true;
-        std::promise<void> ended;
-        m_ended = ended.get_future();
-        std::thread([self = shared_from_this(), ended = std::move(ended)]() mutable {
-            self->Run();
-            ended.set_value();
-        }).detach();
-    }
-    m_changed.notify_all();
+    m_thread.Start(shared_from_this(), &MidiOutSequencer::Run);
+    m_thread.Changed().notify_all();
 }
 
 void MidiOutSequencer::Run()
@@ -78,7 +55,7 @@ void MidiOutSequencer::Run()
     bool triedOutput = false;
     bool fineTimer = false; // the system's timer ticks every millisecond while the song plays
     std::unique_lock lock(m_lock);
-    while (!m_quit) {
+    while (!m_thread.Quitting()) {
         if (Sounding()) {
             const Clock::time_point now = Clock::now();
             Advance(std::chrono::duration<double, std::micro>(now - m_movedAt).count());
@@ -117,12 +94,12 @@ void MidiOutSequencer::Run()
         }
 
         lock.lock();
-        if (m_quit || !m_outbox.empty())
+        if (m_thread.Quitting() || !m_outbox.empty())
             continue;
         if (Sounding())
-            m_changed.wait_for(lock, untilNext);
+            m_thread.Changed().wait_for(lock, untilNext);
         else
-            m_changed.wait(lock);
+            m_thread.Changed().wait(lock);
     }
     lock.unlock();
     if (fineTimer)

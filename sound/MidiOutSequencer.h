@@ -4,14 +4,13 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
 #include "SongTimeline.h"
+#include "SoundThread.h"
 
 // Made with std::make_shared: its thread holds a share of it, so that one stuck in a MIDI
 // driver can be left behind. The thread opens the output, so the window's thread never waits on
@@ -26,7 +25,7 @@ public:
 
     // Ends the thread, waiting for it a fraction of a second at most; the owner calls it before
     // letting go.
-    void Stop();
+    void Stop() { m_thread.Stop(); }
 
 private:
     void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
@@ -35,10 +34,7 @@ private:
     void Run();
 
     OutputHandler m_onOutput;
-    std::condition_variable m_changed;
+    SoundThread m_thread{m_lock};
     std::vector<std::vector<std::uint8_t>> m_outbox; // messages for the thread to send, in order
     std::chrono::steady_clock::time_point m_movedAt; // when the play last moved on
-    bool m_started = false; // the thread runs
-    bool m_quit = false;
-    std::future<void> m_ended;
 };

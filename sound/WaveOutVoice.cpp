@@ -2,13 +2,11 @@
 // The effects on Windows, on the system's wave output.
 #include "WaveOutVoice.h"
 
-#include <thread>
 #include <utility>
 
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "SoundProcess.h"
 
 WaveOutVoice::WaveOutVoice(OutputHandler onOutput) : m_onOutput(std::move(onOutput)) {}
 
@@ -16,29 +14,8 @@ void WaveOutVoice::Play(std::shared_ptr<const WaveSound> sound)
 {
     std::lock_guard lock(m_lock);
     m_asked = std::move(sound);
-    if (!m_started) {
-        m_started = true;
-        std::promise<void> ended;
-        m_ended = ended.get_future();
-        std::thread([self = shared_from_this(), ended = std::move(ended)]() mutable {
-            self->Run();
-            ended.set_value();
-        }).detach();
-    }
-    m_changed.notify_all();
-}
-
-void WaveOutVoice::Stop()
-{
-    {
-        std::lock_guard lock(m_lock);
-        if (!m_started)
-            return;
-        m_quit = true;
-    }
-    m_changed.notify_all();
-    if (m_ended.wait_for(std::chrono::milliseconds(300)) != std::future_status::ready)
-        AbandonSoundThread(); // stuck in the audio service: it goes when it can
+    m_thread.Start(shared_from_this(), &WaveOutVoice::Run);
+    m_thread.Changed().notify_all();
 }
 
 void WaveOutVoice::Run()
@@ -50,10 +27,10 @@ void WaveOutVoice::Run()
     bool told = false;
     bool opened = false;
     std::unique_lock lock(m_lock);
-    while (!m_quit) {
+    while (!m_thread.Quitting()) {
         std::shared_ptr<const WaveSound> sound = std::exchange(m_asked, nullptr);
         if (!sound) {
-            m_changed.wait(lock);
+            m_thread.Changed().wait(lock);
             continue;
         }
         lock.unlock();

@@ -3,13 +3,12 @@
 // its own.
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 
 #include "EffectVoice.h"
+#include "SoundThread.h"
 
 // Made with std::make_shared: its thread holds a share of it, so that one stuck in the audio
 // service can be left behind. The thread opens the output, so the window's thread never waits on
@@ -24,16 +23,13 @@ public:
     void Play(std::shared_ptr<const WaveSound> sound) override;
     // Ends the thread, waiting for it a fraction of a second at most; the owner calls it before
     // letting go.
-    void Stop();
+    void Stop() { m_thread.Stop(); }
 
 private:
     void Run();
 
     OutputHandler m_onOutput;
     std::mutex m_lock;
-    std::condition_variable m_changed;
+    SoundThread m_thread{m_lock};
     std::shared_ptr<const WaveSound> m_asked; // the sound asked for and not yet handed to the output
-    bool m_started = false;
-    bool m_quit = false;
-    std::future<void> m_ended;
 };

@@ -40,6 +40,22 @@ bool SoundFontInstalled()
     return false;
 }
 
+// The music device under the game's sound rules, looping the song; each end is recorded.
+struct LoopingMusic {
+    RenderedMusic music;
+    SilentMediaPlayer effects;
+    SoundBoard board{music.Device, effects, nullptr};
+
+    explicit LoopingMusic(const std::string& song)
+    {
+        board.MusicFile = song;
+        music.Device.Notify = [this] {
+            music.Notifications.push_back(music.Samples.size());
+            board.MediaPlayer1Notify();
+        };
+    }
+};
+
 // Everything written to standard error while it lives.
 class CapturedStandardError {
 public:
@@ -151,18 +167,11 @@ private slots:
     void playsTheSongOverAndOverUnderTheSoundBoard()
     {
         RequireSoundFont();
-        RenderedMusic music;
+        LoopingMusic looping(m_twoBars);
+        RenderedMusic& music = looping.music;
         QVERIFY(music.WaitUntilLoaded());
-        SilentMediaPlayer effects;
-        SoundBoard board(music.Device, effects, nullptr);
-        board.MusicFile = m_twoBars;
-        const auto boardsHandler = music.Device.Notify;
-        music.Device.Notify = [&] {
-            music.Notifications.push_back(music.Samples.size());
-            boardsHandler();
-        };
 
-        board.StartMusic();
+        looping.board.StartMusic();
         music.Render(4.0);
 
         QCOMPARE(music.Notifications.size(), 2U);
@@ -287,17 +296,10 @@ private slots:
         WriteGeneratedSong(path, shape);
         const double length = static_cast<double>(MidiSong::Read(path).Length) / 1e6;
 
-        RenderedMusic music;
+        LoopingMusic looping(path);
+        RenderedMusic& music = looping.music;
         QVERIFY(music.WaitUntilLoaded());
-        SilentMediaPlayer effects;
-        SoundBoard board(music.Device, effects, nullptr);
-        board.MusicFile = path;
-        const auto boardsHandler = music.Device.Notify;
-        music.Device.Notify = [&] {
-            music.Notifications.push_back(music.Samples.size());
-            boardsHandler();
-        };
-        board.StartMusic();
+        looping.board.StartMusic();
         music.Render(length + 0.6);
 
         QVERIFY2(music.Rms(0, 0.4) > Sounding, qPrintable(QString::number(music.Rms(0, 0.4))));
