@@ -3,6 +3,7 @@
 #include "FluidSynthSequencer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -138,18 +139,24 @@ FluidSynthSequencer::~FluidSynthSequencer()
 
 void FluidSynthSequencer::Render(float* left, float* right, int frames)
 {
-    constexpr int Block = 64; // FluidSynth's own block: events land within 1.5 ms of their time
-    constexpr double BlockTime = 1e6 * Block / SampleRate;
+    constexpr double FrameTime = 1e6 / SampleRate;
     std::lock_guard lock(m_lock);
     if (!m_synth)
         return;
-    for (int done = 0; done < frames; done += Block) {
-        const int count = std::min(Block, frames - done);
-        Advance(BlockTime * count / Block);
+    // Rendered in stretches from one event to the next, each event sent at the first frame at or
+    // after its time: the song keeps its time to the frame at the cost of one call per event.
+    for (int done = 0; done < frames;) {
+        int count = frames - done;
+        if (Sounding()) {
+            Advance(0); // the events due now
+            count = std::min(count, std::max(1, static_cast<int>(std::ceil(UntilNext() / FrameTime))));
+        }
         // Reverb and chorus are mixed into the two dry channels: the output has no effect buffers.
         float* dry[2] = {left + done, right + done};
         float* effects[4] = {left + done, right + done, left + done, right + done};
         fluid_synth_process(m_synth->synth, count, 4, effects, 2, dry);
+        Advance(count * FrameTime);
+        done += count;
     }
 }
 

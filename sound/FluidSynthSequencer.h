@@ -15,7 +15,7 @@
 // The SoundFont is loaded on a thread of its own (tens of milliseconds to seconds); until it is
 // in, the song renders nothing and its play does not move. Audio is rendered by whoever calls
 // Render (the output thread, or a test), which moves the play on by the frames rendered: the
-// song's timing follows the audio clock, and its end is told within 64 frames (1.5 ms).
+// song's timing follows the audio clock to the frame, and so does the news of its end.
 class FluidSynthSequencer final : public SongTimeline {
 public:
     // Called on the loading thread once loading has finished: whether a SoundFont was loaded.
