@@ -32,15 +32,10 @@ std::string Seconds(double microseconds)
     return std::to_string(static_cast<long long>(microseconds / 1e6));
 }
 
-// One event of one track before the tracks are merged and timed: a message, a tempo change or
-// the track's end.
-struct TrackEvent {
-    enum class Kind { Message, Tempo, End };
-    std::uint64_t Tick = 0;
-    Kind What = Kind::Message;
-    std::uint32_t Tempo = 0; // microseconds a quarter note
-    MidiSong::Event Message;
-};
+// Before the tracks are merged and timed, an event's Time holds its tick, and two kinds of
+// entries stand beside the messages: a tempo change (its tempo in SysexAt) and a track's end.
+constexpr std::uint8_t TempoChange = 0xFF;
+constexpr std::uint8_t TrackEnd = 0x00;
 
 // Reads one track's events. A track without its end-of-track event ends at its last event.
 class TrackReader {
@@ -50,7 +45,7 @@ public:
     {
     }
 
-    void Read(std::vector<TrackEvent>& events)
+    void Read(std::vector<MidiSong::Event>& events)
     {
         std::uint64_t tick = 0;
         std::uint8_t running = 0;
@@ -68,7 +63,7 @@ public:
             }
             if (status < 0xF0) {
                 running = status;
-                events.push_back({tick, TrackEvent::Kind::Message, 0, Message(status)});
+                events.push_back(Message(tick, status));
             } else if (status == 0xF0 || status == 0xF7) {
                 running = 0;
                 SystemExclusive(status, tick, events);
@@ -84,7 +79,7 @@ public:
                     const std::uint32_t tempo = Big(m_at, 3);
                     if (tempo == 0)
                         Refuse("トラック " + std::to_string(m_number) + " のテンポが 0 です（曲が一瞬で終わってしまいます）。");
-                    events.push_back({tick, TrackEvent::Kind::Tempo, tempo, {}});
+                    events.push_back({static_cast<std::int64_t>(tick), TempoChange, 0, 0, tempo, 0});
                 }
                 m_at += length;
                 if (type == 0x2F)
@@ -93,7 +88,7 @@ public:
                 Broken(); // system messages have no place in a file
             }
         }
-        events.push_back({tick, TrackEvent::Kind::End, 0, {}});
+        events.push_back({static_cast<std::int64_t>(tick), TrackEnd, 0, 0, 0, 0});
     }
 
 private:
@@ -123,12 +118,13 @@ private:
         return length;
     }
 
-    MidiSong::Event Message(std::uint8_t status)
+    MidiSong::Event Message(std::uint64_t tick, std::uint8_t status)
     {
         const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
         if (m_end - m_at < dataBytes)
             Broken();
         MidiSong::Event event;
+        event.Time = static_cast<std::int64_t>(tick);
         event.Status = status;
         event.Data1 = *m_at++;
         if (dataBytes == 2)
@@ -140,17 +136,18 @@ private:
 
     // A whole message in one packet is played; packets of a message split up (and the escapes
     // that share their status) are left out, as no synthesizer of the game needs them.
-    void SystemExclusive(std::uint8_t status, std::uint64_t tick, std::vector<TrackEvent>& events)
+    void SystemExclusive(std::uint8_t status, std::uint64_t tick, std::vector<MidiSong::Event>& events)
     {
         const std::uint32_t length = Length();
         if (status == 0xF0 && length > 0 && m_at[length - 1] == 0xF7) {
             MidiSong::Event event;
+            event.Time = static_cast<std::int64_t>(tick);
             event.Status = 0xF0;
             event.SysexAt = static_cast<std::uint32_t>(m_sysex.size());
             event.SysexLength = length + 1;
             m_sysex.push_back(0xF0);
             m_sysex.insert(m_sysex.end(), m_at, m_at + length);
-            events.push_back({tick, TrackEvent::Kind::Message, 0, event});
+            events.push_back(event);
         }
         m_at += length;
     }
@@ -199,7 +196,8 @@ MidiSong MidiSong::Parse(const std::vector<char>& file)
     // Every track lies wholly inside the file; chunks of other kinds are skipped, and whatever
     // follows the last track is not read.
     MidiSong song;
-    std::vector<TrackEvent> events;
+    std::vector<Event>& events = song.Events;
+    events.reserve(size / 3 + 16); // an event takes two bytes at the least, three as a rule
     if (headerLength > size - 8)
         Refuse("データが途中で切れています。");
     std::size_t at = 8 + headerLength;
@@ -212,39 +210,36 @@ MidiSong MidiSong::Parse(const std::vector<char>& file)
         at += 8 + length;
     }
     // One stream in time order; at the same tick earlier tracks go first, each in its own order.
-    std::stable_sort(events.begin(), events.end(), [](const TrackEvent& a, const TrackEvent& b) { return a.Tick < b.Tick; });
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.Time < b.Time; });
 
-    // Timed in one pass; past a half minute without a new note the song is refused at once, so
-    // times stay within reach of the last note.
+    // Timed in one pass, the messages kept in place; past a half minute without a new note the
+    // song is refused at once, so times stay within reach of the last note.
     double time = 0;
     double lastNote = 0;
-    std::uint64_t lastTick = 0;
+    std::int64_t lastTick = 0;
     bool anyNote = false;
-    for (TrackEvent& event : events) {
-        time += static_cast<double>(event.Tick - lastTick) * tickLength;
-        lastTick = event.Tick;
+    std::size_t kept = 0;
+    for (const Event& event : events) {
+        time += static_cast<double>(event.Time - lastTick) * tickLength;
+        lastTick = event.Time;
         if (time - lastNote > LongestSilence)
             Refuse("音符が " + std::to_string(LongestSilence / 1'000'000) + " 秒を超えて途切れます（" + Seconds(lastNote)
                 + " 秒目から）。");
-        switch (event.What) {
-        case TrackEvent::Kind::Tempo:
+        const auto played = static_cast<std::int64_t>(std::llround(time));
+        song.Length = std::max(song.Length, played);
+        if (event.Status == TempoChange) {
             if (!smpte)
-                tickLength = event.Tempo / static_cast<double>(timing);
-            break;
-        case TrackEvent::Kind::End:
-            song.Length = std::max<std::int64_t>(song.Length, std::llround(time));
-            break;
-        case TrackEvent::Kind::Message:
-            event.Message.Time = static_cast<std::int64_t>(std::llround(time));
-            song.Length = std::max(song.Length, event.Message.Time);
-            if ((event.Message.Status & 0xF0) == 0x90 && event.Message.Data2 > 0) {
+                tickLength = event.SysexAt / static_cast<double>(timing);
+        } else if (event.Status != TrackEnd) {
+            if ((event.Status & 0xF0) == 0x90 && event.Data2 > 0) {
                 anyNote = true;
                 lastNote = time;
             }
-            song.Events.push_back(event.Message);
-            break;
+            events[kept] = event; // never ahead of the event read
+            events[kept++].Time = played;
         }
     }
+    events.resize(kept);
     if (!anyNote)
         Refuse("鳴らす音符がひとつもありません。");
     if (song.Length < ShortestLength)
