@@ -3,9 +3,11 @@
 // PulseAudio server: the effect and the song come out of the speakers, the song starts again
 // after its end, it has no hole while the machine is busy, and both streams carry the game's name.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <QProcess>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,9 +259,24 @@ int main(int argc, char** argv)
         std::puts("SKIP: no private PulseAudio server; run it as tools/with-test-audio.sh ctest -L audio");
         return SkipExitCode;
     }
-    QCoreApplication application(argc, argv);
-    SoundEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
+    // The effects play from memory: the folder for temporary files is the test's own, and only
+    // the tests' own files come and go there.
+    char folder[] = "/tmp/zamiroka-end-to-end-XXXXXX";
+    if (!mkdtemp(folder) || setenv("TMPDIR", folder, 1) != 0)
+        return 1;
+    int result = 0;
+    {
+        QCoreApplication application(argc, argv);
+        SoundEndToEndTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    const QStringList left = QDir(QString::fromLocal8Bit(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (!left.isEmpty()) {
+        std::printf("FAIL: files were left in the folder for temporary files: %s\n", qPrintable(left.join(QLatin1Char(' '))));
+        result = 1;
+    }
+    QDir(QString::fromLocal8Bit(folder)).removeRecursively();
+    return result;
 }
 
 #include "SoundEndToEndTest.moc"
