@@ -6,16 +6,16 @@
 #include <cstdlib>
 
 #include "AfterFirstPaint.h"
-#include "DeferredMediaPlayer.h"
+#include "CloseOnSignals.h"
+#include "EffectPlayer.h"
+#include "EventLoopPost.h"
 #include "GameAppearance.h"
 #include "MessageBoxDialogs.h"
-#include "MidiSong.h"
+#include "SongPlayer.h"
 #include "SoundBoard.h"
 #include "SoundEngineModule.h"
-#include "SoundProcess.h"
 #include "TMainForm.h"
 #include "VolumeControlLauncher.h"
-#include "WaveFormat.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&)
 
 int main(int argc, char* argv[])
 {
-    // While this is the only thread: the sound streams' names go into the environment.
-    NameSoundStreams();
     const QtMessageHandler previousHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
@@ -48,12 +46,12 @@ int main(int argc, char* argv[])
 
     int status = 0;
     {
-        // The window opens on stand-ins for the sound devices, which check every file as the
-        // real ones do; the sound engine is loaded once the window has painted itself, so its
-        // libraries, the sound font and the sound server never hold up the first sight of the
-        // game. The devices outlive the board, and the board outlives the window.
-        DeferredMediaPlayer music([](const std::string& path) { MidiSong::Read(path); }, DeferredMediaPlayer::Silence::NeverEnds);
-        DeferredMediaPlayer effects([](const std::string& path) { WaveFormat::Read(path); }, DeferredMediaPlayer::Silence::EndsAtOnce);
+        // The devices read and check every file from the start; the sound engine that makes
+        // them heard is loaded once the window has painted itself, so its libraries, the sound
+        // font and the sound server never hold up the first sight of the game. The devices
+        // outlive the board, and the board outlives the window.
+        SongPlayer music(PostToEventLoop);
+        EffectPlayer effects;
         SoundBoard sound(music, effects, VolumeControlLauncher{});
         MessageBoxDialogs dialogs;
         TMainForm window(sound, dialogs);
@@ -61,12 +59,13 @@ int main(int argc, char* argv[])
             window.ShowSoundStatus(word, details);
         });
         new AfterFirstPaint(window, [&engine] { engine.Load(); });
+        new CloseOnSignals(window);
         window.show();
         status = QApplication::exec();
     }
     // A sound thread stuck on a sound server that stopped answering may still be inside the
-    // server's client library or Qt Multimedia: the program ends without running their exit
-    // code (nothing is saved, so nothing is lost).
+    // server's client library: the program ends without running its exit code (nothing is
+    // saved, so nothing is lost).
     if (SoundEngineModule::ThreadsAbandoned())
         std::_Exit(status);
     return status;

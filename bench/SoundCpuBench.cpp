@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -20,10 +19,13 @@
 #include <memory>
 
 #include "DialogService.h"
-#include "FluidSynthMidiPlayer.h"
+#include "EffectPlayer.h"
+#include "EventLoopPost.h"
+#include "FluidSynthEngine.h"
 #include "GameBenchmarkMain.h"
+#include "SongPlayer.h"
 #include "SoundBoard.h"
-#include "SoundDevices.h"
+#include "SoundFontCandidates.h"
 #include "TMainForm.h"
 
 namespace {
@@ -84,10 +86,23 @@ void RunFor(int milliseconds)
 }
 
 struct Game {
-    SoundDevices devices = CreateSoundDevices(false);
-    SoundBoard sound{*devices.Music, *devices.Effects, [] { return true; }};
+    FluidSynthEngine engine{nullptr, SoundFontCandidates()};
+    SongPlayer music{PostToEventLoop};
+    EffectPlayer effects;
+    SoundBoard sound{music, effects, [] { return true; }};
     QuietDialogs dialogs;
     TMainForm window{sound, dialogs};
+
+    Game()
+    {
+        music.Attach(&engine.Song());
+        effects.Attach(&engine.Effects());
+    }
+    ~Game()
+    {
+        music.Attach(nullptr);
+        effects.Attach(nullptr);
+    }
 };
 
 void BM_IdleSoundCost(benchmark::State& state)
@@ -96,12 +111,9 @@ void BM_IdleSoundCost(benchmark::State& state)
     const pid_t server = SoundServer();
     for (auto _ : state) {
         Game game;
-        auto* music = dynamic_cast<FluidSynthMidiPlayer*>(game.devices.Music.get());
-        if (music && !music->IsReady()) {
-            QSignalSpy loaded(music, &FluidSynthMidiPlayer::Loaded);
-            loaded.wait(20000);
-        }
-        if (!music || !music->IsReady()) {
+        for (int waited = 0; !game.engine.MusicSounds() && waited < 20000; waited += 100)
+            RunFor(100);
+        if (!game.engine.MusicSounds()) {
             state.SkipWithError("no music: no sound font or no sound server");
             return;
         }

@@ -10,10 +10,13 @@
 #include <memory>
 
 #include "DialogService.h"
-#include "FluidSynthMidiPlayer.h"
+#include "EffectPlayer.h"
+#include "EventLoopPost.h"
+#include "FluidSynthEngine.h"
 #include "GameBenchmarkMain.h"
+#include "SongPlayer.h"
 #include "SoundBoard.h"
-#include "SoundDevices.h"
+#include "SoundFontCandidates.h"
 #include "TMainForm.h"
 
 namespace {
@@ -39,35 +42,42 @@ long ResidentKilobytes()
     return 0;
 }
 
-// One whole start-up: devices, sound board, window, shown and painted.
+// One whole start-up: devices (with the engine, or silent without one), sound board, window,
+// shown and painted.
 struct RunningGame {
-    SoundDevices devices;
+    std::unique_ptr<FluidSynthEngine> engine;
+    SongPlayer music{PostToEventLoop};
+    EffectPlayer effects;
     std::unique_ptr<SoundBoard> sound;
     FailingDialogs dialogs;
     std::unique_ptr<TMainForm> window;
-    FluidSynthMidiPlayer* music = nullptr;
-    bool loaded = false; // the sound font's loader has finished, with or without sound
 
-    explicit RunningGame(bool silent) : devices(CreateSoundDevices(silent))
+    explicit RunningGame(bool silent)
     {
-        music = dynamic_cast<FluidSynthMidiPlayer*>(devices.Music.get());
-        if (music)
-            QObject::connect(music, &FluidSynthMidiPlayer::Loaded, music, [this] { loaded = true; });
-        else
-            loaded = true;
-        sound = std::make_unique<SoundBoard>(*devices.Music, *devices.Effects, [] { return true; });
+        if (!silent) {
+            engine = std::make_unique<FluidSynthEngine>(nullptr, SoundFontCandidates());
+            music.Attach(&engine->Song());
+            effects.Attach(&engine->Effects());
+        }
+        sound = std::make_unique<SoundBoard>(music, effects, [] { return true; });
         window = std::make_unique<TMainForm>(*sound, dialogs);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
     }
-    // Waits (in the event loop, not spinning) until the loader is done; true when music plays.
+    ~RunningGame()
+    {
+        music.Attach(nullptr);
+        effects.Attach(nullptr);
+    }
+    // Waits (in the event loop, not spinning) until the SoundFont's loader is done; true when
+    // music plays.
     bool waitForMusic()
     {
         QElapsedTimer waited;
         waited.start();
-        while (!loaded && waited.elapsed() < 10'000)
+        while (engine && !engine->MusicSounds() && waited.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return music && music->IsReady();
+        return engine && engine->MusicSounds();
     }
 };
 

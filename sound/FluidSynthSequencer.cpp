@@ -1,185 +1,231 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The FluidSynth synthesizer and MIDI file player behind the music device.
+// The song on FluidSynth, played at the sample its events fall on.
 #include "FluidSynthSequencer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 #include <utility>
 
-#include <fluidsynth.h>
+#include <QLoggingCategory>
 
+#include <fluidsynth.h>
+#ifdef ZAMIROKA_WITH_GLIB
+#include <glib.h>
+#endif
+
+#include "SoundProcess.h"
 #include "SynthSettings.h"
 
 namespace {
 
-constexpr int SustainPedal = 64;
-constexpr int SostenutoPedal = 66;
-constexpr int ResetAllControllers = 121;
+// FluidSynth reports expected failures (no such file, a damaged SoundFont) on standard error,
+// and the DLS reader it tries next complains through GLib; they go to a logging category
+// instead, quiet unless asked for (QT_LOGGING_RULES="zamiroka.sound.fluidsynth.debug=true").
+Q_LOGGING_CATEGORY(fluidSynthLog, "zamiroka.sound.fluidsynth", QtWarningMsg)
+
+void ForwardFluidSynthMessage(int level, const char* message, void*)
+{
+    if (level == FLUID_PANIC)
+        qCCritical(fluidSynthLog, "%s", message);
+    else
+        qCDebug(fluidSynthLog, "%s", message);
+}
+
+#ifdef ZAMIROKA_WITH_GLIB
+void ForwardGLibMessage(const gchar*, GLogLevelFlags, const gchar* message, gpointer)
+{
+    qCDebug(fluidSynthLog, "%s", message);
+}
+#endif
+
+void RouteFluidSynthMessages()
+{
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+            fluid_set_log_function(level, ForwardFluidSynthMessage, nullptr);
+#ifdef ZAMIROKA_WITH_GLIB
+        // The DLS reader logs in no domain of its own, as a program would.
+        g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR), ForwardGLibMessage, nullptr);
+#endif
+    });
+}
+
+bool RegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+}
 
 } // namespace
 
-FluidSynthSequencer::FluidSynthSequencer() = default;
+struct FluidSynthSequencer::Synth {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+
+    Synth()
+    {
+        if (!settings)
+            return;
+        ApplySynthSettings(settings);
+        fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
+        synth = new_fluid_synth(settings);
+    }
+    ~Synth()
+    {
+        if (synth)
+            delete_fluid_synth(synth);
+        if (settings)
+            delete_fluid_settings(settings);
+    }
+    Synth(const Synth&) = delete;
+    Synth& operator=(const Synth&) = delete;
+};
+
+struct FluidSynthSequencer::LoaderLink {
+    std::mutex lock;
+    FluidSynthSequencer* sequencer = nullptr; // null once the sequencer has gone
+};
+
+FluidSynthSequencer::FluidSynthSequencer(std::vector<std::string> soundFonts, LoadedHandler onLoaded)
+    : m_loaderLink(std::make_shared<LoaderLink>())
+{
+    RouteFluidSynthMessages();
+    m_loaderLink->sequencer = this;
+    std::promise<bool> loaded;
+    m_loaded = loaded.get_future().share();
+    // The loader makes the synthesizer and owns it until it hands it over: it may finish after
+    // the sequencer has gone, and then it must neither touch a dead sequencer nor lose the synthesizer.
+    std::thread([link = m_loaderLink, soundFonts = std::move(soundFonts), onLoaded = std::move(onLoaded),
+                    loaded = std::move(loaded)]() mutable {
+        auto synth = std::make_shared<Synth>();
+        std::string found;
+        for (const std::string& font : soundFonts) {
+            if (synth->synth && RegularFile(font) && fluid_synth_sfload(synth->synth, font.c_str(), 1) != FLUID_FAILED) {
+                found = font;
+                break;
+            }
+        }
+        {
+            std::lock_guard linked(link->lock);
+            if (FluidSynthSequencer* sequencer = link->sequencer) {
+                std::lock_guard lock(sequencer->m_lock);
+                if (!found.empty()) {
+                    sequencer->m_synth = synth;
+                    sequencer->m_soundFont = found;
+                    if (sequencer->Sounding())
+                        sequencer->Wake(); // a play asked for while the SoundFont loaded starts now
+                }
+            }
+            if (link->sequencer && onLoaded)
+                onLoaded(!found.empty());
+        }
+        loaded.set_value(!found.empty());
+    }).detach();
+}
 
 FluidSynthSequencer::~FluidSynthSequencer()
 {
-    if (m_player)
-        delete_fluid_player(m_player);
-    if (m_synth)
-        delete_fluid_synth(m_synth);
-    if (m_settings)
-        delete_fluid_settings(m_settings);
-}
-
-bool FluidSynthSequencer::LoadSoundFont(const std::string& path)
-{
-    // Made here rather than in the constructor: the synthesizer takes a while to set up, and
-    // this runs off the window's thread.
-    fluid_synth_t* synth = nullptr;
     {
-        std::lock_guard lock(m_lock);
-        if (!m_settings) {
-            m_settings = new_fluid_settings();
-            if (!m_settings)
-                return false;
-            ApplySynthSettings(m_settings);
-            m_synth = new_fluid_synth(m_settings);
+        std::lock_guard linked(m_loaderLink->lock);
+        m_loaderLink->sequencer = nullptr;
+    }
+    if (m_loaded.wait_for(std::chrono::milliseconds(300)) != std::future_status::ready)
+        AbandonSoundThread(); // it may still be inside FluidSynth when the program ends
+}
+
+void FluidSynthSequencer::Render(float* left, float* right, int frames)
+{
+    constexpr double FrameTime = 1e6 / SampleRate;
+    std::lock_guard lock(m_lock);
+    if (!m_synth)
+        return;
+    // Rendered in stretches from one event to the next, each event sent at the first frame at or
+    // after its time: the song keeps its time to the frame at the cost of one call per event.
+    for (int done = 0; done < frames;) {
+        int count = frames - done;
+        if (Sounding()) {
+            Advance(0); // the events due now
+            count = std::min(count, std::max(1, static_cast<int>(std::ceil(UntilNext() / FrameTime))));
         }
-        synth = m_synth;
+        // Reverb and chorus are mixed into the two dry channels: the output has no effect buffers.
+        float* dry[2] = {left + done, right + done};
+        float* effects[4] = {left + done, right + done, left + done, right + done};
+        fluid_synth_process(m_synth->synth, count, 4, effects, 2, dry);
+        Advance(count * FrameTime);
+        done += count;
     }
-    // Loading is slow, so it runs without this class's lock (the window's calls must not wait
-    // for it); the synthesizer's own lock keeps it apart from a render.
-    return synth && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
-}
-
-int FluidSynthSequencer::SampleRate() const
-{
-    double rate = 44100;
-    if (m_settings)
-        fluid_settings_getnum(m_settings, "synth.sample-rate", &rate);
-    return static_cast<int>(rate);
-}
-
-void FluidSynthSequencer::SetEndHandler(EndHandler handler)
-{
-    std::lock_guard lock(m_lock);
-    m_endHandler = std::move(handler);
-}
-
-void FluidSynthSequencer::SetSong(MidiSong song)
-{
-    std::lock_guard lock(m_lock);
-    if (m_player) {
-        DeletePlayer();
-        Silence();
-    }
-    m_song = std::move(song);
-    m_ended = false;
-}
-
-void FluidSynthSequencer::Discard()
-{
-    std::lock_guard lock(m_lock);
-    if (m_player) {
-        DeletePlayer();
-        Silence();
-    }
-    m_ended = false;
-}
-
-void FluidSynthSequencer::Start(int run)
-{
-    std::lock_guard lock(m_lock);
-    if (m_player) {
-        DeletePlayer();
-        Silence(); // notes the previous play left on (a restart from the middle) would hang forever
-    }
-    if (!m_synth || !m_song.Bytes)
-        return;
-    m_player = new_fluid_player(m_synth);
-    if (!m_player)
-        return;
-    fluid_player_set_tick_callback(m_player, OnTick, this);
-    fluid_player_add_mem(m_player, m_song.Bytes->data(), m_song.Bytes->size());
-    // A fresh play starts from default controllers, whatever the last one left behind; the
-    // voices still dying away from the last play are left alone.
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(m_synth); ++channel)
-        fluid_synth_cc(m_synth, channel, ResetAllControllers, 0);
-    m_run = run;
-    m_ended = false;
-    m_playing = true;
-    fluid_player_play(m_player);
-}
-
-void FluidSynthSequencer::Halt()
-{
-    std::lock_guard lock(m_lock);
-    if (!m_player)
-        return;
-    m_playing = false;
-    const int tick = fluid_player_get_current_tick(m_player);
-    fluid_player_stop(m_player);
-    // Older FluidSynth versions do not keep the position on their own; past the end the seek is
-    // refused, which is harmless since Continue then reports the end at once.
-    fluid_player_seek(m_player, tick);
-    Silence();
-}
-
-void FluidSynthSequencer::Continue(int run)
-{
-    std::lock_guard lock(m_lock);
-    if (!m_player)
-        return;
-    m_run = run;
-    // A finished FluidSynth player does not play again, so a play halted just after its end
-    // reports that end instead.
-    if (m_ended) {
-        if (m_endHandler)
-            m_endHandler(run);
-        return;
-    }
-    m_playing = true;
-    fluid_player_play(m_player);
 }
 
 bool FluidSynthSequencer::IsSounding()
 {
     std::lock_guard lock(m_lock);
-    return m_player && m_playing && !m_ended;
+    return m_synth && Sounding();
 }
 
-void FluidSynthSequencer::Render(float* left, float* right, int frames)
+std::string FluidSynthSequencer::SoundFont()
 {
     std::lock_guard lock(m_lock);
+    return m_soundFont;
+}
+
+bool FluidSynthSequencer::WaitUntilLoaded(std::chrono::milliseconds limit)
+{
+    return m_loaded.wait_for(limit) == std::future_status::ready && m_loaded.get();
+}
+
+void FluidSynthSequencer::SetWake(std::function<void()> wake)
+{
+    std::lock_guard lock(m_lock);
+    m_wake = std::move(wake);
+}
+
+void FluidSynthSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
     if (!m_synth)
         return;
-    // Reverb and chorus are mixed into the two dry channels: the output has no effect buffers.
-    float* dry[2] = {left, right};
-    float* effects[4] = {left, right, left, right};
-    fluid_synth_process(m_synth, frames, 4, effects, 2, dry);
-}
-
-int FluidSynthSequencer::OnTick(void* data, int tick)
-{
-    auto* self = static_cast<FluidSynthSequencer*>(data);
-    // Runs inside fluid_synth_process, so the lock is already held by the rendering thread.
-    if (!self->m_ended && tick >= self->m_song.TotalTicks) {
-        self->m_ended = true;
-        if (self->m_endHandler)
-            self->m_endHandler(self->m_run);
+    fluid_synth_t* synth = m_synth->synth;
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(synth, channel, data1, data2); // velocity 0 is a note-off
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7);
+        break;
+    default:
+        break;
     }
-    return FLUID_OK;
 }
 
-void FluidSynthSequencer::DeletePlayer()
+void FluidSynthSequencer::SendSysex(const std::uint8_t* bytes, std::size_t length)
 {
-    delete_fluid_player(m_player);
-    m_player = nullptr;
-    m_playing = false;
+    // FluidSynth takes the message without its F0 and F7.
+    if (m_synth && length >= 2)
+        fluid_synth_sysex(m_synth->synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(length - 2), nullptr,
+            nullptr, nullptr, 0);
 }
 
-void FluidSynthSequencer::Silence()
+void FluidSynthSequencer::Wake()
 {
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(m_synth); ++channel) {
-        fluid_synth_cc(m_synth, channel, SustainPedal, 0);
-        fluid_synth_cc(m_synth, channel, SostenutoPedal, 0);
-    }
-    fluid_synth_all_notes_off(m_synth, -1);
+    if (m_wake)
+        m_wake();
 }

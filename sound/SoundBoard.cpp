@@ -4,7 +4,7 @@
 
 #include <utility>
 
-SoundBoard::SoundBoard(MediaPlayer& musicPlayer, MediaPlayer& effectPlayer, Launcher launchVolumeControl)
+SoundBoard::SoundBoard(MusicPlayer& musicPlayer, MediaPlayer& effectPlayer, Launcher launchVolumeControl)
     : MediaPlayer1(musicPlayer), MediaPlayer2(effectPlayer), m_launchVolumeControl(std::move(launchVolumeControl))
 {
     MediaPlayer1.Notify = [this] { MediaPlayer1Notify(); };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MediaPlayer.h"
+#include "MusicPlayer.h"
 
 class SoundBoard {
 public:
@@ -14,7 +15,7 @@ public:
     using Launcher = std::function<bool()>;
 
     // MediaPlayer1 plays the song, MediaPlayer2 the effects; both must outlive the board.
-    SoundBoard(MediaPlayer& musicPlayer, MediaPlayer& effectPlayer, Launcher launchVolumeControl);
+    SoundBoard(MusicPlayer& musicPlayer, MediaPlayer& effectPlayer, Launcher launchVolumeControl);
     SoundBoard(const SoundBoard&) = delete;
     SoundBoard& operator=(const SoundBoard&) = delete;
     ~SoundBoard();
@@ -41,7 +42,7 @@ public:
     // False when no volume control program could be started.
     bool LaunchVolumeControl();
 
-    MediaPlayer& MediaPlayer1;
+    MusicPlayer& MediaPlayer1;
     MediaPlayer& MediaPlayer2;
 
 private:

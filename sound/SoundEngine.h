@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the sound engine module hands the game: its two real devices and word of what keeps them silent.
+// What the sound engine module hands the game: the platform's song sequencer and effect voice,
+// and word of what keeps them silent.
 #pragma once
 
 #include <functional>
@@ -7,9 +8,11 @@
 
 #include <QString>
 
-#include "MediaPlayer.h"
+#include "EffectVoice.h"
+#include "SongSequencer.h"
 
-// Made by the module's entry point (SoundEngineEntry), owned by the game's SoundEngineModule.
+// Made by the module's entry point, owned by the game's SoundEngineModule; both live on the
+// window's thread.
 class SoundEngine {
 public:
     // What keeps the game silent: a short word and the reasons (both empty when all sounds);
@@ -17,14 +20,17 @@ public:
     using Report = std::function<void(const QString& word, const QString& details)>;
 
     virtual ~SoundEngine() = default;
-    virtual std::unique_ptr<MediaPlayer> TakeMusic() = 0;
-    virtual std::unique_ptr<MediaPlayer> TakeEffects() = 0;
+    virtual SongSequencer& Song() = 0;
+    virtual EffectVoice& Effects() = 0;
 };
+
+// The platform's engine, for programs that link it rather than load it (tests, benchmarks).
+std::unique_ptr<SoundEngine> CreateSoundEngine(SoundEngine::Report report);
 
 // The module's entry points, looked up by these names.
 using CreateSoundEngineFunction = SoundEngine* (*)(const SoundEngine::Report* report);
 inline constexpr const char* CreateSoundEngineName = "ZamirokaCreateSoundEngine";
 // Whether a sound thread stuck on a sound server that stopped answering was left behind; asked
-// after the devices are gone.
+// after the engine is gone.
 using SoundThreadsAbandonedFunction = bool (*)();
 inline constexpr const char* SoundThreadsAbandonedName = "ZamirokaSoundThreadsAbandoned";

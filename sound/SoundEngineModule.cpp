@@ -19,15 +19,18 @@ std::atomic<bool> loading{false}; // the helper thread is still inside the modul
 
 } // namespace
 
-SoundEngineModule::SoundEngineModule(DeferredMediaPlayer& music, DeferredMediaPlayer& effects, SoundEngine::Report report,
-    QObject* parent)
+SoundEngineModule::SoundEngineModule(SongPlayer& music, EffectPlayer& effects, SoundEngine::Report report, QObject* parent)
     : QObject(parent), m_music(music), m_effects(effects), m_report(std::move(report))
 {
 }
 
-// The engine goes before the stand-ins' devices: they are its devices, taken already. The
-// module itself stays loaded until the program ends.
-SoundEngineModule::~SoundEngineModule() = default;
+// The module itself stays loaded until the program ends.
+SoundEngineModule::~SoundEngineModule()
+{
+    m_music.Attach(nullptr);
+    m_effects.Attach(nullptr);
+    m_engine.reset();
+}
 
 QString SoundEngineModule::ModulePath()
 {
@@ -71,8 +74,8 @@ void SoundEngineModule::OnLoaded(bool loaded, const QString& error)
     }
     abandonedThreads = reinterpret_cast<SoundThreadsAbandonedFunction>(library.resolve(SoundThreadsAbandonedName));
     m_engine.reset(create(&m_report));
-    m_music.Attach(m_engine->TakeMusic());
-    m_effects.Attach(m_engine->TakeEffects());
+    m_music.Attach(&m_engine->Song());
+    m_effects.Attach(&m_engine->Effects());
 }
 
 bool SoundEngineModule::ThreadsAbandoned()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loads the sound engine as a module at run time, off the window's thread, and gives its real
-// devices to the game's stand-ins.
+// Loads the sound engine as a module at run time, off the window's thread, and attaches its
+// sequencer and voice to the game's two devices.
 #pragma once
 
 #include <memory>
@@ -8,26 +8,30 @@
 #include <QObject>
 #include <QString>
 
-#include "DeferredMediaPlayer.h"
+#include "EffectPlayer.h"
+#include "SongPlayer.h"
 #include "SoundEngine.h"
 
-// The engine's libraries (FluidSynth with its own dependencies, Qt Multimedia, the sound
-// server's client: some fifty shared libraries) are not linked into the program, so the window
-// opens as fast as a bare one; Load brings them in after the window has painted itself.
+// The engine's libraries (FluidSynth with its own dependencies and the sound server's client:
+// some fifty shared libraries) are not linked into the program, so the window opens as fast as
+// a bare one; Load brings them in after the window has painted itself. The devices keep what
+// was asked of them meanwhile, and the engine takes it over.
 class SoundEngineModule : public QObject {
     Q_OBJECT
 
 public:
-    // The stand-ins must outlive this object; their real devices go with them.
-    SoundEngineModule(DeferredMediaPlayer& music, DeferredMediaPlayer& effects, SoundEngine::Report report,
-        QObject* parent = nullptr);
+    // The devices must outlive this object.
+    SoundEngineModule(SongPlayer& music, EffectPlayer& effects, SoundEngine::Report report, QObject* parent = nullptr);
+    // Detaches the devices, then ends the engine.
     ~SoundEngineModule() override;
 
-    // Starts loading the module on a helper thread; the devices are attached on the window's
+    // Starts loading the module on a helper thread; the engine is attached on the window's
     // thread once it is in. Without the module the game stays silent and says so through report.
     void Load();
+    // The engine is in and attached.
+    bool IsLoaded() const { return m_engine != nullptr; }
     // A sound thread stuck on a sound server that stopped answering was left behind, or the
-    // module is still loading (asked after the devices are gone).
+    // module is still loading (asked after the engine is gone).
     static bool ThreadsAbandoned();
 
     // The module beside the program, else where it is installed.
@@ -36,8 +40,8 @@ public:
 private:
     void OnLoaded(bool loaded, const QString& error);
 
-    DeferredMediaPlayer& m_music;
-    DeferredMediaPlayer& m_effects;
+    SongPlayer& m_music;
+    EffectPlayer& m_effects;
     SoundEngine::Report m_report;
     std::unique_ptr<SoundEngine> m_engine;
 };

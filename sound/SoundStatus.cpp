@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What keeps the game silent, gathered from both sound devices.
+// What keeps the game silent, for the window to show.
 #include "SoundStatus.h"
 
 #include <QStringList>
 
-void SoundStatus::SetMusicProblem(const QString& text)
+bool SoundStatus::Set(const QString& music, const QString& effects)
 {
-    if (text == m_music)
-        return;
-    m_music = text;
-    emit Changed(Word(), Details());
-}
-
-void SoundStatus::SetEffectsProblem(const QString& text)
-{
-    if (text == m_effects)
-        return;
-    m_effects = text;
-    emit Changed(Word(), Details());
+    if (music == m_music && effects == m_effects)
+        return false;
+    m_music = music;
+    m_effects = effects;
+    return true;
 }
 
 QString SoundStatus::Word() const

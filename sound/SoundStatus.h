@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What keeps the game silent, gathered from both sound devices for the window to show once.
+// What keeps the game silent, for the window to show: a short word and the reasons.
 #pragma once
 
-#include <QObject>
 #include <QString>
 
-// Each device tells its problem (a sentence for the player) when it finds one and an empty
-// text when it sounds again; the window shows the short word in its status bar and the
+// The engine tells what keeps the song and what keeps the effects silent, each a sentence for
+// the player, empty while it sounds; the window shows the word in its status bar and the
 // sentences as its tooltip.
-class SoundStatus : public QObject {
-    Q_OBJECT
-
+class SoundStatus {
 public:
-    using QObject::QObject;
-
-    void SetMusicProblem(const QString& text);
-    void SetEffectsProblem(const QString& text);
+    // True when anything changed.
+    bool Set(const QString& music, const QString& effects);
 
     // "音なし" while the effects are silent, "音楽なし" while only the music is; empty when all sounds.
     QString Word() const;
-    // The problems, one sentence a line.
+    // The reasons, one sentence a line.
     QString Details() const;
-
-signals:
-    void Changed(const QString& word, const QString& details);
 
 private:
     QString m_music;

@@ -62,7 +62,7 @@ names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | grep -v
 if grep -E -- '-dev$' <<<"$names"; then
     fail "build-only packages among the dependencies: $depends"
 fi
-for needed in libqt6widgets6 libqt6multimedia6 libfluidsynth3 timgm6mb-soundfont fonts-ipafont-gothic qt6-translations-l10n; do
+for needed in libqt6widgets6 libfluidsynth3 libpulse0 timgm6mb-soundfont fonts-ipafont-gothic qt6-translations-l10n; do
     grep -qx -- "$needed" <<<"$names" || fail "$needed is not among the dependencies: $depends"
 done
 pass "dependencies: $depends"

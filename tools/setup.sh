@@ -10,7 +10,7 @@ zamiroka_installed() {
 
 zamiroka_packages() {
     local build=(g++ cmake ninja-build pkg-config git
-                 qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+                 qt6-base-dev qt6-translations-l10n
                  libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-ipafont-gothic
                  libgtest-dev libbenchmark-dev libebur128-dev)
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
@@ -29,7 +29,7 @@ zamiroka_packages() {
     local windows=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
     # The Windows zip (tools/windows-release.sh): Qt's Debian sources and host tools, the packer,
     # and a virtual display, a sound server and Japanese OCR to try the game on.
-    local release=(dpkg-dev qt6-base-dev-tools qt6-shader-baker qt6-shadertools-dev zip unzip
+    local release=(dpkg-dev qt6-base-dev-tools zip unzip
                    xvfb xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-jpn pulseaudio-utils)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
@@ -44,7 +44,7 @@ zamiroka_setup() {
     local set=${1:-game}
     if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
         echo "ザミロカ: this script installs packages on Debian or Ubuntu only." >&2
-        echo "Elsewhere install Qt 6 (Widgets, Multimedia), FluidSynth, libebur128, GoogleTest and Google Benchmark," >&2
+        echo "Elsewhere install Qt 6 (Widgets), FluidSynth, libebur128, GoogleTest and Google Benchmark," >&2
         echo "then build by hand with the CMake presets (see README.md)." >&2
         return 1
     fi

@@ -25,5 +25,5 @@ echo "== Building the Debian package and checking it: files, dependencies, linti
 deb=$(bash "$here/package.sh")
 bash "$here/check-package.sh" "$deb"
 
-echo "== The Windows check: the model and the media generator built for Windows, tested under Wine"
+echo "== The Windows check: the model, the media generator and the sound built for Windows, tested under Wine"
 bash "$here/windows-check.sh"

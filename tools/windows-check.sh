@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows check: cross-builds the model, the media generator and their tests for 64-bit
-# Windows with mingw-w64 (preset windows-cross), runs the tests under Wine, and compares the
-# song and effects the Windows generator writes with the Linux build's, byte for byte.
+# The Windows check: cross-builds the model, the media generator, the sound rules and players
+# and their tests for 64-bit Windows with mingw-w64 (preset windows-cross), runs the tests under
+# Wine, plays an effect through the system's wave output into a private sound server and checks
+# that it is heard, and compares the song and effects the Windows generator writes with the
+# Linux build's, byte for byte.
 # Usage: tools/windows-check.sh   (run by tools/test.sh; installs what it needs like setup.sh)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -47,6 +49,9 @@ wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debu
 echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
 zamiroka_build windows-cross
 ctest --preset windows-cross
+
+echo "== Playing an effect under Wine into a private sound server"
+"$here/with-test-audio.sh" "$here/windows/hear-effect.sh" build/windows-cross/bin/play_effect.exe build/windows-cross/bin/dat/sound001.wav
 
 echo "== Comparing the media make_media.exe wrote with the Linux build's"
 if [[ ! -f build/default/CMakeCache.txt ]]; then

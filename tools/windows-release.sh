@@ -48,7 +48,7 @@ EOF
                    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
                    -o "APT::Sandbox::User=$(id -un)")
     apt-get "${options[@]}" update -q
-    (cd "$cache/src" && apt-get "${options[@]}" source -q qt6-base qt6-shadertools qt6-multimedia)
+    (cd "$cache/src" && apt-get "${options[@]}" source -q qt6-base)
 }
 
 # The patches are applied once to freshly unpacked sources; changed patches start Qt's build over.
@@ -58,7 +58,7 @@ if [[ "$(cat "$cache/src/patched" 2>/dev/null)" != "$patch_sum" ]]; then
     rm -rf "$cache/src" "$cache/build" "$qt"
     mkdir -p "$cache/src"
     fetch_sources
-    for module in qtbase qtshadertools qtmultimedia; do
+    for module in qtbase; do
         source_dir=$(echo "$cache"/src/qt6-"${module#qt}"-"$qt_version"*/)
         for patch in "$here"/windows/patches/"$module"-*.patch; do
             [[ -e "$patch" ]] || continue
@@ -93,7 +93,7 @@ build_module() {
     touch "$qt/.installed-$module"
 }
 
-# Debian's Qt of the same version provides the host tools (moc, rcc, uic, qsb).
+# Debian's Qt of the same version provides the host tools (moc, rcc, uic).
 # Left out: OpenGL (the game draws with the raster engine), the Direct2D platform plugin (the
 # plain Windows one is used), D-Bus, SQL, printing and TLS (nothing in the game uses them).
 build_module qtbase cmake -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
@@ -101,8 +101,6 @@ build_module qtbase cmake -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake"
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DFEATURE_opengl=OFF -DFEATURE_direct2d=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_ssl=OFF -DFEATURE_zstd=OFF -DFEATURE_vulkan=OFF
-build_module qtshadertools "$qt/bin/qt-cmake"
-build_module qtmultimedia "$qt/bin/qt-cmake" -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF
 
 say "Qt for Windows is ready in $qt"
 
@@ -133,10 +131,10 @@ mkdir -p "$stage/plugins" "$stage/translations" "$stage/licenses"
 cp "$game/bin/zamiroka.exe" "$game/bin/zamiroka-sound.dll" "$game/bin/zamiroka.html" "$stage/"
 cp -r "$game/bin/dat" "$stage/dat"
 
-# The plugins the game loads: the Windows platform, its native style, the image formats of the
-# icon, and Windows Media Foundation for the effects.
+# The plugins the game loads: the Windows platform, its native style and the image formats of
+# the icon. The sound engine needs none: it plays through the system's winmm.
 for plugin in platforms/qwindows styles/qwindowsvistastyle imageformats/qico imageformats/qjpeg \
-              imageformats/qgif multimedia/windowsmediaplugin; do
+              imageformats/qgif; do
     mkdir -p "$stage/plugins/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin.dll" "$stage/plugins/$plugin.dll"
 done
@@ -166,9 +164,7 @@ find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec "$mingw-strip" --strip-
 
 # Qt finds its plugins and translations beside the program through qt.conf.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$stage/qt.conf"
-for catalogue in qtbase qtmultimedia; do
-    cp "/usr/share/qt6/translations/${catalogue}_ja.qm" "$stage/translations/"
-done
+cp /usr/share/qt6/translations/qtbase_ja.qm "$stage/translations/"
 cp "$root/LICENSE" "$stage/licenses/zamiroka-GPL-3.0-or-later.txt"
 cp "$(echo "$cache"/src/qt6-base-"$qt_version"*/)LICENSES/LGPL-3.0-only.txt" "$stage/licenses/qt-LGPL-3.0-only.txt"
 cp "$(echo "$cache"/src/qt6-base-"$qt_version"*/)LICENSES/GPL-3.0-only.txt" "$stage/licenses/qt-GPL-3.0-only.txt"

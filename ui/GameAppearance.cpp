@@ -41,7 +41,7 @@ void InstallGameAppearance(QApplication& application)
     QApplication::setFont(font);
 
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* catalogue : {"qtbase", "qtmultimedia"}) {
+    for (const char* catalogue : {"qtbase"}) {
         auto* translator = new QTranslator(&application);
         if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QString::fromLatin1(catalogue),
                              QStringLiteral("_"), translations))

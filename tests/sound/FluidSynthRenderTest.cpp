@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The music device rendered offline: sound comes out, the end of the song is seen at its last
-// event, and play, pause, stop and rewind behave as a MIDI sequencer's do.
+// The song on FluidSynth rendered offline: sound comes out, the end of the song is told at its
+// last event, pausing and rewinding release the notes, every song the reader accepts sounds to
+// its end and loops, and a damaged SoundFont is passed over without a word on standard error.
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FluidSynthMidiPlayer.h"
-#include "MediaDeviceError.h"
+#include "GeneratedSongs.h"
+#include "MidiSong.h"
 #include "RenderedMusic.h"
 #include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
@@ -18,21 +23,78 @@ namespace {
 
 constexpr int Rate = RenderedMusic::Rate;
 constexpr int Block = RenderedMusic::Block;
-constexpr int TimerStep = 64;     // FluidSynth moves its player once per 64 frames
+constexpr int TimerStep = 64;     // the song moves on once per 64 frames
 // At the game's synthesizer gain the organ plays at about 0.1 RMS; a quarter of a second after its
 // notes are released only the room's fading echo is left, near 0.002.
 constexpr double Sounding = 0.03; // RMS of the organ playing
 constexpr double Silent = 0.005;  // RMS once every note has been released
 constexpr int TicksPerSecond = 2 * TestMediaFiles::TicksPerQuarter;
+const std::string TimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 bool SoundFontInstalled()
 {
-    for (const std::string& font : FluidSynthMidiPlayer::SoundFontCandidates()) {
+    for (const std::string& font : SoundFontCandidates()) {
         if (std::filesystem::exists(font))
             return true;
     }
     return false;
 }
+
+// The music device under the game's sound rules, looping the song; each end is recorded.
+struct LoopingMusic {
+    RenderedMusic music;
+    SilentMediaPlayer effects;
+    SoundBoard board{music.Device, effects, nullptr};
+
+    explicit LoopingMusic(const std::string& song)
+    {
+        board.MusicFile = song;
+        music.Device.Notify = [this] {
+            music.Notifications.push_back(music.Samples.size());
+            board.MediaPlayer1Notify();
+        };
+    }
+};
+
+// Everything written to standard error while it lives.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(m_file), STDERR_FILENO);
+    }
+    ~CapturedStandardError()
+    {
+        Release();
+        std::fclose(m_file);
+    }
+    QByteArray Text()
+    {
+        Release();
+        std::rewind(m_file);
+        QByteArray text;
+        char buffer[512];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            text.append(buffer, static_cast<qsizetype>(read));
+        return text;
+    }
+
+private:
+    void Release()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    std::FILE* m_file;
+    int m_saved = -1;
+};
 
 } // namespace
 
@@ -69,7 +131,7 @@ private:
         QVERIFY2(music.Notifications.size() > index, "the end of the song was not reported");
         const auto expected = static_cast<std::ptrdiff_t>(expectedSecond * Rate);
         const auto reported = static_cast<std::ptrdiff_t>(music.Notifications[index]);
-        // Seen in the block that plays the last event: at most one block plus one player step late.
+        // Seen in the block that plays the last event: at most one block plus one step late.
         QVERIFY2(reported >= expected - TimerStep && reported <= expected + Block + TimerStep,
             qPrintable(QStringLiteral("end reported at frame %1, expected about %2").arg(reported).arg(expected)));
     }
@@ -105,18 +167,11 @@ private slots:
     void playsTheSongOverAndOverUnderTheSoundBoard()
     {
         RequireSoundFont();
-        RenderedMusic music;
+        LoopingMusic looping(m_twoBars);
+        RenderedMusic& music = looping.music;
         QVERIFY(music.WaitUntilLoaded());
-        SilentMediaPlayer effects;
-        SoundBoard board(music.Device, effects, nullptr);
-        board.MusicFile = m_twoBars;
-        const auto boardsHandler = music.Device.Notify;
-        music.Device.Notify = [&] {
-            music.Notifications.push_back(music.Samples.size());
-            boardsHandler();
-        };
 
-        board.StartMusic();
+        looping.board.StartMusic();
         music.Render(4.0);
 
         QCOMPARE(music.Notifications.size(), 2U);
@@ -132,7 +187,7 @@ private slots:
         RenderedMusic music;
         music.Device.FileName = m_scale;
         music.Device.Open();
-        music.Device.Play(); // the font is still loading: the load is told through the event loop
+        music.Device.Play(); // the font is still loading: the play waits for it
 
         QVERIFY(!music.Device.IsReady());
         QVERIFY(music.WaitUntilLoaded());
@@ -159,50 +214,6 @@ private slots:
         VerifyEndAt(*music, 0, 2.5); // two seconds of song and half a second of pause
     }
 
-    void stopReportsThePlayOnceAfterReturningAndKeepsThePosition()
-    {
-        RequireSoundFont();
-        auto music = LoadedMusicWith(m_longNote);
-        QVERIFY(music);
-        music->Device.Play();
-        music->Render(0.5);
-        music->Device.Stop();
-        QVERIFY(music->Notifications.empty());
-        QCoreApplication::processEvents();
-        QCOMPARE(music->Notifications.size(), 1U);
-
-        music->Device.Stop();
-        music->Render(0.5);
-        QCOMPARE(music->Notifications.size(), 1U);
-        QVERIFY(music->Rms(0.75, 1.0) < Silent);
-
-        music->Device.Play();
-        music->Render(2.0);
-        QCOMPARE(music->Notifications.size(), 2U);
-        VerifyEndAt(*music, 1, 2.5);
-    }
-
-    void atTheEndPauseDoesNothingAndRewindWithResumePlaysItAgain()
-    {
-        RequireSoundFont();
-        auto music = LoadedMusicWith(m_scale);
-        QVERIFY(music);
-        music->Device.Play();
-        music->Render(1.5);
-        QCOMPARE(music->Notifications.size(), 1U);
-
-        music->Device.Pause();
-        music->Render(0.5);
-        QVERIFY(music->Rms(1.75, 2.0) < Silent);
-        music->Device.Rewind();
-        music->Device.Resume();
-        music->Render(1.5);
-
-        QVERIFY(music->Rms(2.0, 3.0) > Sounding);
-        QCOMPARE(music->Notifications.size(), 2U);
-        VerifyEndAt(*music, 1, 3.0);
-    }
-
     void rewindWhilePlayingStartsTheSongOverReleasingItsNotes()
     {
         RequireSoundFont();
@@ -222,75 +233,10 @@ private slots:
         VerifyEndAt(*music, 0, 3.0);
     }
 
-    void aPauseRacingTheEndStillReportsTheEndWhenPlayGoesOn()
-    {
-        RequireSoundFont();
-        auto music = LoadedMusicWith(m_scale);
-        QVERIFY(music);
-        music->Device.Play();
-        music->RenderFrames(RenderedMusic::Frames(1.2), false); // the end is on its way to the event loop ...
-        music->Device.Pause();                   // ... when the device is paused
-        QCoreApplication::processEvents();
-        QVERIFY(music->Notifications.empty());
-
-        music->Device.Pause();
-        QCoreApplication::processEvents();
-        QCOMPARE(music->Notifications.size(), 1U);
-    }
-
-    void closingDropsAReportStillOnItsWay()
-    {
-        RequireSoundFont();
-        auto music = LoadedMusicWith(m_scale);
-        QVERIFY(music);
-        music->Device.Play();
-        music->Render(0.2);
-        music->Device.Stop();
-        music->Device.Close();
-        QCoreApplication::processEvents();
-        QVERIFY(music->Notifications.empty());
-        QVERIFY(!music->Device.IsOpen());
-    }
-
-    void opensOnlyPlayableSongs_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("write");
-        QTest::newRow("missing file") << QByteArray() << false;
-        QTest::newRow("text") << QByteArray("not a song\n") << true;
-        QTest::newRow("header without tracks") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0", 14) << true;
-        QTest::newRow("truncated track") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\1\0\0\x90\x3C", 25) << true;
-        QTest::newRow("no ticks") << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\4\0\xFF\x2F\0", 26) << true;
-        QTest::newRow("track longer than the file")
-            << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\xFF\xFF\xFF\xF0\0\x90\x3C\x40\x83\x60\x80\x3C\0\0\xFF\x2F\0", 35) << true;
-        QTest::newRow("data without a status")
-            << QByteArray("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x08\0\x3C\x40\0\xFF\x2F\0\0", 30) << true;
-    }
-
-    void opensOnlyPlayableSongs()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, write);
-        const std::string path = Path("ファイル.mid");
-        std::filesystem::remove(path);
-        if (write)
-            TestMediaFiles::WriteBytes(path, {content.begin(), content.end()});
-
-        FluidSynthMidiPlayer device({}, FluidSynthMidiPlayer::Output::RenderedByCaller);
-        device.FileName = m_scale;
-        device.Open();
-        device.FileName = path;
-        const std::string error = OpenError(device);
-        QVERIFY2(error.find("「" + path + "」") != std::string::npos, error.c_str());
-        QVERIFY(!device.IsOpen());
-    }
-
     void withoutASoundFontAcceptsEveryRequestInSilence()
     {
         RenderedMusic music({"/nonexistent/none.sf2"});
-        QSignalSpy loaded(&music.Device, &FluidSynthMidiPlayer::Loaded);
-        QVERIFY(loaded.wait(20000));
-        QCOMPARE(loaded.first().first().toBool(), false);
+        QVERIFY(!music.WaitUntilLoaded());
 
         music.Device.FileName = m_scale;
         music.Device.Open();
@@ -304,6 +250,63 @@ private slots:
 
         QCOMPARE(music.Rms(0, 1.5), 0.0);
         QCOMPARE(music.Notifications.size(), 1U); // the stopped play, never an end
+    }
+
+    void passesOverADamagedSoundFontWithoutAWord()
+    {
+        if (!std::filesystem::exists(TimGM6mb))
+            QSKIP("Debian's TimGM6mb sound font is not installed (timgm6mb-soundfont)");
+        const std::string noise = Path("a-noise.sf2");
+        const std::string cut = Path("b-cut.sf2");
+        const std::string empty = Path("c-empty.sf2");
+        {
+            std::ofstream(noise, std::ios::binary) << std::string(5000, '\x5A');
+            std::ifstream whole(TimGM6mb, std::ios::binary);
+            std::string head(100000, '\0');
+            whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+            std::ofstream(cut, std::ios::binary) << head;
+            std::ofstream(empty, std::ios::binary).flush();
+        }
+        CapturedStandardError standardError;
+        {
+            RenderedMusic music({noise, cut, empty, Path("d-missing.sf2"), TimGM6mb});
+            QVERIFY(music.WaitUntilLoaded());
+            QVERIFY(music.Device.Synth->SoundFont() == TimGM6mb);
+        }
+        const QByteArray said = standardError.Text();
+        QVERIFY2(said.isEmpty(), said.constData());
+    }
+
+    void everySongTheReaderAcceptsSoundsToItsEndAndLoops_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t row = 0; row < GeneratedSongs().size(); ++row)
+            if (!GeneratedSongs()[row].Refused)
+                QTest::newRow(GeneratedSongs()[row].Name) << static_cast<int>(row);
+    }
+
+    // Through the sound rules as the game plays it: heard from its first note and in its last,
+    // its end told where the reader says it is, then heard again from the start.
+    void everySongTheReaderAcceptsSoundsToItsEndAndLoops()
+    {
+        RequireSoundFont();
+        QFETCH(int, row);
+        const SongShape& shape = GeneratedSongs()[static_cast<std::size_t>(row)];
+        const std::string path = Path("generated.mid");
+        WriteGeneratedSong(path, shape);
+        const double length = static_cast<double>(MidiSong::Read(path).Length) / 1e6;
+
+        LoopingMusic looping(path);
+        RenderedMusic& music = looping.music;
+        QVERIFY(music.WaitUntilLoaded());
+        looping.board.StartMusic();
+        music.Render(length + 0.6);
+
+        QVERIFY2(music.Rms(0, 0.4) > Sounding, qPrintable(QString::number(music.Rms(0, 0.4))));
+        QVERIFY2(music.Rms(length - 0.4, length) > Sounding, qPrintable(QString::number(music.Rms(length - 0.4, length))));
+        QCOMPARE(music.Notifications.size(), 1U);
+        VerifyEndAt(music, 0, length);
+        QVERIFY2(music.Rms(length + 0.1, length + 0.5) > Sounding, "the song did not start again");
     }
 
     void rendersTheGameSongToItsEnd()

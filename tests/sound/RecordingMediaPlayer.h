@@ -8,28 +8,20 @@
 #include <vector>
 
 #include "MediaDeviceError.h"
-#include "MediaPlayer.h"
+#include "MusicPlayer.h"
 
-class RecordingMediaPlayer final : public MediaPlayer {
+class RecordingMediaPlayer final : public MusicPlayer {
 public:
-    // "Open <file>", "Close", "Play", "Stop", "Pause", "Rewind", "Resume" in call order.
+    // "Open <file>", "Play", "Stop", "Pause", "Rewind", "Resume" in call order.
     std::vector<std::string> Calls;
     std::set<std::string> MissingFiles; // Open throws for these
 
     void Open() override
     {
         Calls.push_back("Open " + FileName);
-        m_open = false;
         if (MissingFiles.count(FileName) != 0)
             throw MediaDeviceError("missing " + FileName);
-        m_open = true;
     }
-    void Close() override
-    {
-        Calls.emplace_back("Close");
-        m_open = false;
-    }
-    bool IsOpen() const override { return m_open; }
     void Play() override { Calls.emplace_back("Play"); }
     void Stop() override { Calls.emplace_back("Stop"); }
     void Pause() override { Calls.emplace_back("Pause"); }
@@ -42,7 +34,4 @@ public:
         if (Notify)
             Notify();
     }
-
-private:
-    bool m_open = false;
 };

@@ -1,41 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The music device rendered by the test instead of an audio driver.
+// The song's device over FluidSynth, rendered by the test instead of an audio output.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 
-#include "FluidSynthMidiPlayer.h"
+#include "EventLoopPost.h"
+#include "FluidSynthSequencer.h"
+#include "SongPlayer.h"
+#include "SoundFontCandidates.h"
 #include "TestMediaFiles.h"
+
+// The game's song device with FluidSynth attached, its audio pulled by the caller.
+class RenderedSongDevice final : public SongPlayer {
+public:
+    explicit RenderedSongDevice(std::vector<std::string> soundFonts)
+        : SongPlayer(PostToEventLoop), Synth(std::make_shared<FluidSynthSequencer>(std::move(soundFonts), nullptr))
+    {
+        Attach(Synth.get());
+    }
+    ~RenderedSongDevice() override { Attach(nullptr); }
+
+    // The next frames of music (silence before the SoundFont is in). Rendering drives the song:
+    // its end is seen here.
+    void Render(float* left, float* right, int frames)
+    {
+        std::fill(left, left + frames, 0.0F);
+        std::fill(right, right + frames, 0.0F);
+        Synth->Render(left, right, frames);
+    }
+    bool IsReady() const { return Synth->WaitUntilLoaded(std::chrono::milliseconds(0)); }
+
+    std::shared_ptr<FluidSynthSequencer> Synth;
+};
 
 // A music device whose audio the test pulls, block by block, turning the event loop in between
 // so that its reports arrive as they would in the game.
 class RenderedMusic {
 public:
-    static constexpr int Rate = 44100;
+    static constexpr int Rate = FluidSynthSequencer::SampleRate;
     static constexpr int Block = 256; // frames rendered between two turns of the event loop
 
     static std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * Rate); }
 
-    explicit RenderedMusic(std::vector<std::string> soundFonts = FluidSynthMidiPlayer::SoundFontCandidates())
-        : Device(std::move(soundFonts), FluidSynthMidiPlayer::Output::RenderedByCaller)
+    explicit RenderedMusic(std::vector<std::string> soundFonts = SoundFontCandidates()) : Device(std::move(soundFonts))
     {
         Device.Notify = [this] { Notifications.push_back(Samples.size()); };
     }
 
-    // True once the sound font is loaded; false when none could be.
-    bool WaitUntilLoaded()
-    {
-        if (Device.IsReady())
-            return true;
-        QSignalSpy loaded(&Device, &FluidSynthMidiPlayer::Loaded);
-        return loaded.wait(20000) && loaded.first().first().toBool();
-    }
+    // True once the SoundFont is loaded; false when none could be.
+    bool WaitUntilLoaded() { return Device.Synth->WaitUntilLoaded(std::chrono::seconds(20)); }
 
     void Render(double seconds) { RenderFrames(Frames(seconds), true); }
 
@@ -58,7 +78,7 @@ public:
         return TestMediaFiles::Rms(Samples, Frames(fromSecond), Frames(toSecond));
     }
 
-    FluidSynthMidiPlayer Device;
+    RenderedSongDevice Device;
     std::vector<float> Samples;
     std::vector<std::size_t> Notifications; // the number of frames rendered at each Notify
 };

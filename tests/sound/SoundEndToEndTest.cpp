@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Both real devices under the game's sound rules, heard through a private PulseAudio server:
-// the effect and the song come out of the speakers, the song starts again after its end, it
-// has no hole while the machine is busy, and both streams carry the game's name.
+// The game's devices on the real engine under its sound rules, heard through a private
+// PulseAudio server: the effect and the song come out of the speakers, the song starts again
+// after its end, it has no hole while the machine is busy, and both streams carry the game's name.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <QProcess>
-#include <QSignalSpy>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
-#include "FluidSynthMidiPlayer.h"
-#include "NamedSoundStreams.h"
+#include "EffectPlayer.h"
+#include "EventLoopPost.h"
+#include "FluidSynthEngine.h"
 #include "SinkRecorder.h"
+#include "SongPlayer.h"
 #include "SoundBoard.h"
+#include "SoundFontCandidates.h"
 #include "TestMediaFiles.h"
-#include "WaveEffectPlayer.h"
 
 namespace {
 
@@ -65,6 +69,33 @@ QStringList SinkInputs()
     return inputs;
 }
 
+// The game's two devices on the real engine, as the program puts them together.
+struct RealSound {
+    FluidSynthEngine engine{nullptr, SoundFontCandidates()};
+    SongPlayer music{PostToEventLoop};
+    EffectPlayer effects;
+
+    RealSound()
+    {
+        music.Attach(&engine.Song());
+        effects.Attach(&engine.Effects());
+    }
+    ~RealSound()
+    {
+        music.Attach(nullptr);
+        effects.Attach(nullptr);
+    }
+    // True once the song can be heard.
+    bool WaitForMusic() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!engine.MusicSounds() && waited.elapsed() < Wait(20000))
+            QTest::qWait(50);
+        return engine.MusicSounds();
+    }
+};
+
 } // namespace
 
 class SoundEndToEndTest : public QObject {
@@ -86,20 +117,19 @@ private slots:
         QVERIFY2(recorder.Start(qEnvironmentVariable("ZAMIROKA_TEST_PULSE_MONITOR")), "parec did not start (Debian: pulseaudio-utils)");
         QTRY_VERIFY_WITH_TIMEOUT(recorder.SampleCount() > 0, Wait(5000));
 
-        FluidSynthMidiPlayer music;
-        WaveEffectPlayer effects;
-        SoundBoard board(music, effects, nullptr);
+        RealSound sound;
+        MusicPlayer& music = sound.music;
+        SoundBoard board(sound.music, sound.effects, nullptr);
         board.MusicFile = song;
 
-        int effectEnds = 0;
-        effects.Notify = [&] { ++effectEnds; };
         const std::size_t effectStart = recorder.SampleCount();
         board.PlayEffect(tone);
-        QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 1, Wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(sound.engine.Loaded(), Wait(20000));
         // The recording trails the sink: wait until the effect has come through, within reason.
         QTRY_VERIFY_WITH_TIMEOUT(recorder.Rms(effectStart, recorder.SampleCount()) > EffectSounding, Wait(5000));
         const double effectLevel = recorder.Rms(effectStart, recorder.SampleCount());
         QVERIFY2(effectLevel > EffectSounding, qPrintable(QStringLiteral("effect RMS %1").arg(effectLevel)));
+        QTest::qWait(400); // the effect is over
 
         // Played again (the usual case: the file is open already), the effect starts promptly.
         // The recording trails what the sink plays, so this measure errs on the long side.
@@ -112,13 +142,9 @@ private slots:
         // Only that it came at all with the command: how promptly is a figure, not a limit, on a
         // machine whose cores are busy with the test's own load.
         QVERIFY2(latency < Wait(1000), qPrintable(QStringLiteral("the effect took %1 ms").arg(latency)));
-        QTRY_COMPARE_WITH_TIMEOUT(effectEnds, 2, Wait(10000));
+        QTest::qWait(400);
 
-        if (!music.IsReady()) {
-            QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
-            QVERIFY(loaded.wait(Wait(20000)));
-        }
-        QVERIFY2(music.IsReady(), "no sound font, or no connection to the sound server");
+        QVERIFY2(sound.WaitForMusic(), "no sound font, or no connection to the sound server");
 
         std::vector<std::size_t> ends; // recorded samples at each end of the song
         bool endsOnTheUserInterfaceThread = true;
@@ -161,12 +187,9 @@ private slots:
 
         SinkRecorder recorder;
         QVERIFY(recorder.Start(qEnvironmentVariable("ZAMIROKA_TEST_PULSE_MONITOR")));
-        FluidSynthMidiPlayer music;
-        if (!music.IsReady()) {
-            QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
-            QVERIFY(loaded.wait(Wait(20000)));
-        }
-        QVERIFY(music.IsReady());
+        RealSound sound;
+        QVERIFY(sound.WaitForMusic());
+        SongPlayer& music = sound.music;
         music.FileName = song;
         music.Open();
 
@@ -196,14 +219,10 @@ private slots:
         const std::string song = dir.filePath(QStringLiteral("song.mid")).toStdString();
         TestMediaFiles::WriteSong(song, {{60, 0, 9600}}, 9600);
 
-        FluidSynthMidiPlayer music;
-        WaveEffectPlayer effects;
-        SoundBoard board(music, effects, nullptr);
+        RealSound sound;
+        SoundBoard board(sound.music, sound.effects, nullptr);
         board.MusicFile = song;
-        if (!music.IsReady()) {
-            QSignalSpy loaded(&music, &FluidSynthMidiPlayer::Loaded);
-            QVERIFY(loaded.wait(Wait(20000)));
-        }
+        QVERIFY(sound.WaitForMusic());
         board.StartMusic();
         board.PlayEffect(tone);
 
@@ -240,9 +259,24 @@ int main(int argc, char** argv)
         std::puts("SKIP: no private PulseAudio server; run it as tools/with-test-audio.sh ctest -L audio");
         return SkipExitCode;
     }
-    QCoreApplication application(argc, argv);
-    SoundEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
+    // The effects play from memory: the folder for temporary files is the test's own, and only
+    // the tests' own files come and go there.
+    char folder[] = "/tmp/zamiroka-end-to-end-XXXXXX";
+    if (!mkdtemp(folder) || setenv("TMPDIR", folder, 1) != 0)
+        return 1;
+    int result = 0;
+    {
+        QCoreApplication application(argc, argv);
+        SoundEndToEndTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    const QStringList left = QDir(QString::fromLocal8Bit(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (!left.isEmpty()) {
+        std::printf("FAIL: files were left in the folder for temporary files: %s\n", qPrintable(left.join(QLatin1Char(' '))));
+        result = 1;
+    }
+    QDir(QString::fromLocal8Bit(folder)).removeRecursively();
+    return result;
 }
 
 #include "SoundEndToEndTest.moc"

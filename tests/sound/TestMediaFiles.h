@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "MediaDeviceError.h"
-#include "MediaPlayer.h"
 
 class TestMediaFiles {
 public:
@@ -119,14 +117,3 @@ private:
             out.push_back(static_cast<std::uint8_t>(value >> shift));
     }
 };
-
-// The error text a device gives for opening its FileName, or "" when the file opened.
-inline std::string OpenError(MediaPlayer& device)
-{
-    try {
-        device.Open();
-    } catch (const MediaDeviceError& error) {
-        return error.what();
-    }
-    return {};
-}

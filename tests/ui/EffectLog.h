@@ -9,9 +9,9 @@
 #include <string>
 
 #include "MediaDeviceError.h"
-#include "MediaPlayer.h"
+#include "MusicPlayer.h"
 
-class EffectLog final : public MediaPlayer {
+class EffectLog final : public MusicPlayer {
 public:
     QStringList calls;            // "open sound001.wav", "play", "stop", ...
     std::set<std::string> broken; // file names (without folder) whose open fails
@@ -24,8 +24,6 @@ public:
         if (!m_open)
             throw MediaDeviceError("cannot open " + FileName);
     }
-    void Close() override { calls << QStringLiteral("close"); m_open = false; }
-    bool IsOpen() const override { return m_open; }
     void Play() override { if (m_open) calls << QStringLiteral("play"); }
     void Stop() override { calls << QStringLiteral("stop"); }
     void Pause() override { calls << QStringLiteral("pause"); }

@@ -11,25 +11,40 @@
 #include <algorithm>
 #include <memory>
 
-#include "NamedSoundStreams.h"
+#include "EffectPlayer.h"
+#include "EventLoopPost.h"
 #include "RecordingDialogs.h"
+#include "SongPlayer.h"
 #include "SoundBoard.h"
-#include "SoundDevices.h"
+#include "SoundEngine.h"
 #include "TMainForm.h"
 
-// Everything one game needs, built as the program builds it, and torn down on request so the
-// test can time the window's closing.
+// Everything one game needs, built as the program builds it (with the engine linked rather than
+// loaded), and torn down on request so the test can time the window's closing.
 struct RealSoundRig {
-    SoundDevices devices = CreateSoundDevices(false);
-    std::unique_ptr<SoundBoard> sound = std::make_unique<SoundBoard>(*devices.Music, *devices.Effects, [] { return true; });
+    SongPlayer music{PostToEventLoop};
+    EffectPlayer effects;
+    std::unique_ptr<SoundBoard> sound = std::make_unique<SoundBoard>(music, effects, [] { return true; });
     RecordingDialogs dialogs;
     std::unique_ptr<TMainForm> window = std::make_unique<TMainForm>(*sound, dialogs);
+    QString silence; // the status bar's word for what keeps the game silent, and why
+    std::unique_ptr<SoundEngine> engine = CreateSoundEngine([this](const QString& word, const QString& details) {
+        silence = word + QLatin1Char('\n') + details;
+        window->ShowSoundStatus(word, details);
+    });
 
     // On screen as in the program: an error box waits for the window it belongs to.
     RealSoundRig()
     {
+        music.Attach(&engine->Song());
+        effects.Attach(&engine->Effects());
         window->show();
         QCoreApplication::processEvents();
+    }
+    ~RealSoundRig()
+    {
+        music.Attach(nullptr);
+        effects.Attach(nullptr);
     }
 
     QAction* action(const char* name) const { return window->action(name); }
@@ -46,7 +61,9 @@ struct RealSoundRig {
         window->close();
         window.reset();
         sound.reset();
-        devices = SoundDevices{};
+        music.Attach(nullptr);
+        effects.Attach(nullptr);
+        engine.reset();
         return timer.elapsed();
     }
 };

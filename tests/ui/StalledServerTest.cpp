@@ -7,10 +7,9 @@
 #include <cstdlib>
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTest>
 
-#include "FluidSynthMidiPlayer.h"
+#include "FluidSynthEngine.h"
 #include "RealSoundRig.h"
 #include "SoundProcess.h"
 
@@ -93,23 +92,19 @@ private slots:
         start.start();
         RealSoundRig rig;
         QVERIFY2(start.elapsed() <= StepLimit, qPrintable(QStringLiteral("start-up took %1 ms").arg(start.elapsed())));
-        // Long enough for both devices to give up on the server and say so (this runs first,
-        // so Qt Multimedia meets the stopped server afresh too).
-        QTRY_COMPARE_WITH_TIMEOUT(rig.devices.Status->Word(), QStringLiteral("音なし"), 10000);
-        QVERIFY(rig.devices.Status->Details().contains(QStringLiteral("応答しない")));
+        // Long enough for the output to give up on the server and say so, for the song and the
+        // effects alike.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.silence.startsWith(QStringLiteral("音なし")), 10000);
+        QVERIFY2(rig.silence.count(QStringLiteral("応答しない")) == 2, qPrintable(rig.silence));
         playAndClose(rig);
     }
 
     void aServerThatStopsMidGameHoldsNothingUp()
     {
         RealSoundRig rig;
-        auto* music = dynamic_cast<FluidSynthMidiPlayer*>(rig.devices.Music.get());
-        QVERIFY(music);
-        if (!music->IsReady()) {
-            QSignalSpy loaded(music, &FluidSynthMidiPlayer::Loaded);
-            QVERIFY(loaded.wait(20000));
-        }
-        QVERIFY2(music->IsReady(), "the music should sound before the server stops");
+        const auto* engine = dynamic_cast<const FluidSynthEngine*>(rig.engine.get());
+        QVERIFY(engine);
+        QTRY_VERIFY2_WITH_TIMEOUT(engine->MusicSounds(), "the music should sound before the server stops", 20000);
         rig.check(2);
         rig.action("PurchaseCmd")->trigger(); // the effects' stream is up before the stop
         QTest::qWait(1000);

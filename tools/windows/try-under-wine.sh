@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the unpacked Windows game under Wine on a virtual display and checks it as a player would
 # see it: the window opens under its title, the table shows the five companies, and buying a
-# company changes the table and plays its effect (which Wine may keep silent: then a warning).
+# company changes the table and plays its effect through the system's wave output.
 # Run by windows-release.sh inside with-test-audio.sh, whose private sound server the game plays
 # into; WINEPREFIX names the Wine prefix to use.
 # Usage: tools/windows/try-under-wine.sh ZAMIROKA_EXE SCREENSHOT_PNG
@@ -117,13 +117,10 @@ if [[ -n "${ZAMIROKA_TEST_PULSE_MONITOR:-}" ]]; then
     quiet=$(peak "$work/quiet.raw")
     loud=$(peak "$work/effect.raw")
     echo "Sound: peak $quiet before the purchase, $loud after it (of 32767)"
-    # Wine's audio works (a plain PlaySound reaches the sink), but Qt's Windows audio output has
-    # stayed silent under Wine 8 here: a silent effect is told, and the purchase is checked on
-    # the screenshot instead.
     if ((loud > 1000 && loud > 4 * quiet)); then
         echo "Sound: the effect was heard"
     else
-        echo "Sound: WARNING: the effect was not heard (silent under Wine)"
+        fail "the effect was not heard"
     fi
 else
     echo "Sound: no private sound server, the effect is not checked"

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's audio output: its streams fed from a thread of their own, each open only while
+// its sound plays.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// On Linux each stream is a PulseAudio stream of its own (the song with a deep buffer, so a
+// machine busy with other work does not starve it; the effects with a short one, so they come
+// with the command); elsewhere FluidSynth's driver for the system's output mixes them.
+//
+// Nothing here waits on the sound server from the caller's thread: the thread connects, opens a
+// stream when its sound starts and closes it a little after the sound falls silent, so silence
+// costs neither this process nor the server anything. A server that stops answering leaves the
+// thread waiting on its socket; the destructor then leaves it behind and the game goes on silent.
+class SoundOutput {
+public:
+    enum class State {
+        Ready,    // connected: the streams sound whenever they play
+        NoServer, // no sound server to connect to (or it went away)
+        Stalled,  // the sound server stopped answering
+        NoDevice, // the server has no output to play a stream on
+    };
+
+    // Adds the next frames of a stream's sound (called on the output thread, silence pre-filled).
+    using Source = std::function<void(float* left, float* right, int frames)>;
+    // Whether a stream's sound plays at all (called on the output thread).
+    using Sounding = std::function<bool()>;
+    // The output's state, told once per change (called on the output thread: hand it on only).
+    using StateHandler = std::function<void(State)>;
+
+    struct Stream {
+        const char* Name;       // as the system's volume control shows it
+        const char* Role;       // what the sound is, for the sound server: "music", "game"
+        int TargetMilliseconds; // audio kept in flight
+        int TailMilliseconds;   // how long the stream stays open after its sound has ended
+        Source Render;
+        Sounding IsSounding;
+    };
+
+    // Stereo at sampleRate frames a second, the streams' floats from -1 to 1.
+    SoundOutput(int sampleRate, std::vector<Stream> streams, StateHandler onState);
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+    // Ends the output, waiting for its thread at most a fraction of a second.
+    ~SoundOutput();
+
+    // A stream's sound may have started: opens the streams that sound. Never waits; callable
+    // from any thread, also once the output has gone (it then does nothing).
+    std::function<void()> Waker() const;
+
+    struct Shared; // what the output thread shares with this object; it may outlive it
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
