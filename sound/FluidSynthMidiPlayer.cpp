@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
 
@@ -16,6 +16,7 @@
 
 #include "DataLocation.h"
 #include "MidiSong.h"
+#include "SoundFontCandidates.h"
 #include "SoundProcess.h"
 
 namespace {
@@ -108,13 +109,7 @@ FluidSynthMidiPlayer::~FluidSynthMidiPlayer()
 
 std::vector<std::string> FluidSynthMidiPlayer::SoundFontCandidates()
 {
-    std::vector<std::string> candidates;
-    const QDir dataDir(DataLocation::ForThisProgram().DataDir());
-    for (const QString& name : dataDir.entryList({QStringLiteral("*.sf2")}, QDir::Files, QDir::Name))
-        candidates.push_back(dataDir.filePath(name).toStdString());
-    candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
-    candidates.emplace_back("/usr/share/sounds/sf2/default-GM.sf2");
-    return candidates;
+    return ::SoundFontCandidates(QFile::encodeName(DataLocation::ForThisProgram().DataDir()).toStdString());
 }
 
 void FluidSynthMidiPlayer::Open()
