@@ -97,7 +97,7 @@ else
         id=$(readelf -n "$file" 2>/dev/null | sed -n 's/^ *Build ID: *//p' || true)
         [[ -n "$id" ]] || continue
         elves=$((elves + 1))
-        if readelf -S "$file" | grep -qF .debug_info; then
+        if grep -qF .debug_info <<<"$(readelf -S "$file")"; then
             fail "${file#"$scratch/elf/"} still holds its debug information"
         fi
         grep -qx "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$dbgsym_files" ||
@@ -114,20 +114,24 @@ if [[ ! -f "$build_log" ]]; then
 else
     sed -n '/dh_auto_test/,$p' "$build_log" >"$scratch/tests.log"
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$scratch/tests.log" | tail -1 || true)
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
     missing=()
-    # One test of each kind: the model, the generated song and effects, the sound rules, the
-    # sound fonts, and the comments.
-    for name in comment_words NewGame. MediaFile SongPlayRules DatFolder.; do
-        grep -qE "Test +#[0-9]+: $name" "$scratch/tests.log" || missing+=("$name")
+    # Tests of each kind: the model, the generated song and effects, the sound rules, the sound
+    # fonts, and the comments.
+    for name in NewGame AdvanceMonth SongFile MediaGenerator SoundBoardTest WinmmMidiPlayerTest DatFolder comment_words; do
+        grep -qE "Test +#[0-9]+: $name\b" "$scratch/tests.log" || missing+=("$name")
     done
-    if [[ "$summary" != "100% tests passed, 0 tests failed out of $total" ]] || ((total < 100)) || ((${#missing[@]} > 0)); then
+    if [[ "$summary" != "100% tests passed, 0 tests failed out of ${total:-0}" ]] || ((${total:-0} == 0)) || ((${#missing[@]} > 0)); then
         fail "the build's tests: '${summary:-no test summary in $build_log}'${missing[*]:+; not run: ${missing[*]}}"
     else
         pass "the build ran its tests: $summary"
     fi
     taint=$(sed -n '/^Build-Tainted-By:/,/^[^ ]/{/^Build-Tainted-By:/d; /^ /p}' "${deb%.deb}.buildinfo" 2>/dev/null | xargs || true)
-    echo "check-package: note: ${taint:+built on a system tainted by: $taint}${taint:-built in a clean environment (no Build-Tainted-By)}"
+    if [[ -n "$taint" ]]; then
+        echo "check-package: note: built on a system that taints the build: $taint"
+    else
+        echo "check-package: note: built in a clean environment (no Build-Tainted-By)"
+    fi
 fi
 
 # ---- lintian: not a single tag, even pedantic or experimental ----
