@@ -134,9 +134,12 @@ else
     fi
 fi
 
-# ---- lintian: not a single tag, even pedantic or experimental ----
+# ---- lintian: not a single tag, even pedantic or experimental (on the source package too, when
+# the build made one) ----
 lintian_targets=("$deb")
 [[ -f "$dbgsym" ]] && lintian_targets+=("$dbgsym")
+dsc="$(dirname "$deb")/zamiroka_${version}.dsc"
+[[ -f "$dsc" ]] && lintian_targets+=("$dsc")
 lintian -I -E --pedantic "${lintian_targets[@]}" >"$scratch/lintian.txt" 2>&1 || true
 grep -v 'running with root privileges' "$scratch/lintian.txt" >"$scratch/lintian-tags.txt" || true
 if [[ -s "$scratch/lintian-tags.txt" ]]; then
