@@ -25,7 +25,7 @@
 #include "GameBenchmarkMain.h"
 #include "SongPlayer.h"
 #include "SoundBoard.h"
-#include "SoundFontCandidates.h"
+#include "GameSoundFonts.h"
 #include "TMainForm.h"
 
 namespace {
@@ -86,7 +86,7 @@ void RunFor(int milliseconds)
 }
 
 struct Game {
-    FluidSynthEngine engine{nullptr, SoundFontCandidates()};
+    FluidSynthEngine engine{nullptr, GameSoundFonts()};
     SongPlayer music{PostToEventLoop};
     EffectPlayer effects;
     SoundBoard sound{music, effects, [] { return true; }};

@@ -16,7 +16,7 @@
 #include "GameBenchmarkMain.h"
 #include "SongPlayer.h"
 #include "SoundBoard.h"
-#include "SoundFontCandidates.h"
+#include "GameSoundFonts.h"
 #include "TMainForm.h"
 
 namespace {
@@ -55,7 +55,7 @@ struct RunningGame {
     explicit RunningGame(bool silent)
     {
         if (!silent) {
-            engine = std::make_unique<FluidSynthEngine>(nullptr, SoundFontCandidates());
+            engine = std::make_unique<FluidSynthEngine>(nullptr, GameSoundFonts());
             music.Attach(&engine->Song());
             effects.Attach(&engine->Effects());
         }

@@ -9,7 +9,7 @@
 #include "WinmmEngine.h"
 #else
 #include "FluidSynthEngine.h"
-#include "SoundFontCandidates.h"
+#include "GameSoundFonts.h"
 #endif
 
 std::unique_ptr<SoundEngine> CreateSoundEngine(SoundEngine::Report report)
@@ -17,6 +17,6 @@ std::unique_ptr<SoundEngine> CreateSoundEngine(SoundEngine::Report report)
 #ifdef _WIN32
     return std::make_unique<WinmmEngine>(std::move(report));
 #else
-    return std::make_unique<FluidSynthEngine>(std::move(report), SoundFontCandidates());
+    return std::make_unique<FluidSynthEngine>(std::move(report), GameSoundFonts());
 #endif
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the song's General MIDI SoundFont is looked for.
+// The General MIDI sound fonts the song may be played with, in the order they are tried.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-// Any .sf2 file in the game's "dat" folder (for systems without a shared one), then Debian's
-// TimGM6mb and the distribution's default General MIDI font, in the order they are tried.
-std::vector<std::string> SoundFontCandidates();
+// Every *.sf2 file in the game's dat folder comes first, by name: a system without a shared
+// sound font, or a player who prefers another, puts one there. Then the system's: TimGM6mb,
+// which the song is balanced for, and the General MIDI fonts the system names as its default
+// (on Debian every package that provides one links it there). The first that loads is used.
+std::vector<std::string> SoundFontCandidates(const std::filesystem::path& datFolder);

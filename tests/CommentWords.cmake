@@ -15,7 +15,16 @@ file(GLOB_RECURSE scripts
   ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/*/CMakeLists.txt ${SOURCE_DIR}/*/*/CMakeLists.txt
   ${SOURCE_DIR}/cmake/*.cmake ${SOURCE_DIR}/tests/*.cmake
   ${SOURCE_DIR}/tools/*.sh ${SOURCE_DIR}/tools/*/*.sh ${SOURCE_DIR}/debian/rules)
-list(FILTER scripts EXCLUDE REGEX "/build/")
+# Only the project's own build folders are left out: the source tree itself may lie in a folder
+# named build (a package build's does).
+set(kept "")
+foreach(script IN LISTS scripts)
+  file(RELATIVE_PATH relative ${SOURCE_DIR} ${script})
+  if(NOT relative MATCHES "^build/")
+    list(APPEND kept ${script})
+  endif()
+endforeach()
+set(scripts ${kept})
 list(REMOVE_ITEM scripts ${CMAKE_CURRENT_LIST_FILE})
 set(words "([Oo]riginal|[Cc]lassic|[Aa]s before|[Aa]s ever|[^A-Za-z_]div[^A-Za-z_])")
 set(found "")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the Debian package that tools/package.sh built: its file list and dependencies, lintian,
-# the AppStream metadata, the desktop entry and the manual pages, and the game itself started
-# from the unpacked package, from a copy moved to another prefix, from a copied folder with its
-# data beside it, and alone without its data.
+# Checks the Debian package that tools/package.sh built: its file list, its debug symbols
+# package, its dependencies, the tests of its build, lintian, the AppStream metadata, the desktop
+# entry, the manual pages and the project's address, and the game itself started from the
+# unpacked package, from a copy moved to another prefix, from a copied folder with its data beside
+# it (with and without Qt's translations), and alone without its data.
 # Usage: tools/check-package.sh PACKAGE.deb
 # The game is played by the startup probe (tests/package), a Qt plugin of the default build that
 # prints every window the game opens; nothing is installed on the system.
@@ -11,6 +12,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 deb=$(realpath "$1")
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg-deb -f "$deb" Architecture)
+dbgsym="$(dirname "$deb")/zamiroka-dbgsym_${version}_${arch}.deb"
+build_log="${deb%.deb}.build"
 probe="$root/build/default/tests/package/plugins"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zamiroka-package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -56,23 +61,92 @@ else
     cat "$scratch/files.diff" >&2
 fi
 
-# ---- Dependencies: computed from the program's libraries, plus the sound font, font and translations ----
+# ---- Dependencies: computed from the program's libraries, plus a SoundFont and the font; Qt's
+# translations only recommended ----
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | grep -v '^$')
 if grep -E -- '-dev$' <<<"$names"; then
     fail "build-only packages among the dependencies: $depends"
 fi
-for needed in libqt6widgets6 libfluidsynth3 libpulse0 timgm6mb-soundfont fonts-ipafont-gothic qt6-translations-l10n; do
+for needed in libqt6widgets6 libfluidsynth3 libpulse0 fonts-ipafont-gothic; do
     grep -qx -- "$needed" <<<"$names" || fail "$needed is not among the dependencies: $depends"
 done
-pass "dependencies: $depends"
+# Any General MIDI SoundFont the game finds will do, as for FluidSynth itself.
+soundfonts=$(tr ',' '\n' <<<"$depends" | grep 'timgm6mb-soundfont' | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')
+if [[ "$soundfonts" != "timgm6mb-soundfont | fluid-soundfont-gm | sf3-soundfont-gm" ]]; then
+    fail "the SoundFont dependency is '$soundfonts', not timgm6mb-soundfont | fluid-soundfont-gm | sf3-soundfont-gm"
+fi
+if grep -q 'qt6-translations-l10n' <<<"$depends"; then
+    fail "Qt's translations are a hard dependency: $depends"
+fi
+if [[ "$recommends" != "qt6-translations-l10n" ]]; then
+    fail "Recommends is '$recommends', not qt6-translations-l10n"
+fi
+pass "Depends: $depends"
+pass "Recommends: $recommends"
 
-# ---- lintian: no errors and no warnings (its notes are shown) ----
-if lintian --fail-on error,warning --info "$deb" >"$scratch/lintian.txt" 2>&1; then
-    pass "lintian: no errors or warnings $(grep -v 'running with root privileges' "$scratch/lintian.txt" | tr '\n' ' ')"
+# ---- Debug symbols: the -dbgsym package holds the debug information of every program file ----
+if [[ ! -f "$dbgsym" ]]; then
+    fail "no debug symbols package beside the package: $dbgsym"
 else
-    fail "lintian:"
-    cat "$scratch/lintian.txt" >&2
+    dbgsym_files=$(dpkg-deb --fsys-tarfile "$dbgsym" | tar -t | sed 's|^\./||')
+    dpkg-deb -x "$deb" "$scratch/elf"
+    elves=0
+    while IFS= read -r -d '' file; do
+        id=$(readelf -n "$file" 2>/dev/null | sed -n 's/^ *Build ID: *//p' || true)
+        [[ -n "$id" ]] || continue
+        elves=$((elves + 1))
+        if grep -qF .debug_info <<<"$(readelf -S "$file")"; then
+            fail "${file#"$scratch/elf/"} still holds its debug information"
+        fi
+        grep -qx "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$dbgsym_files" ||
+            fail "the debug symbols of ${file#"$scratch/elf/"} (build id $id) are not in $(basename "$dbgsym")"
+    done < <(find "$scratch/elf" -type f -print0)
+    ((elves == 2)) || fail "expected 2 program files with a build id (the program, its sound engine), found $elves"
+    pass "$(basename "$dbgsym") ($(du -k "$dbgsym" | cut -f1) KiB) holds the debug symbols of the $elves program files" \
+        "(the package: $(du -k "$deb" | cut -f1) KiB)"
+fi
+
+# ---- The build ran the tests that need no display or sound server ----
+if [[ ! -f "$build_log" ]]; then
+    fail "no build log beside the package: $build_log"
+else
+    sed -n '/dh_auto_test/,$p' "$build_log" >"$scratch/tests.log"
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$scratch/tests.log" | tail -1 || true)
+    total=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
+    missing=()
+    # Tests of each kind: the model, the generated song and effects, the sound rules, the sound
+    # fonts, and the comments.
+    for name in NewGame AdvanceMonth SongFile MediaGenerator SoundBoardTest SongPlayerTest DatFolder comment_words; do
+        grep -qE "Test +#[0-9]+: $name\b" "$scratch/tests.log" || missing+=("$name")
+    done
+    if [[ "$summary" != "100% tests passed, 0 tests failed out of ${total:-0}" ]] || ((${total:-0} == 0)) || ((${#missing[@]} > 0)); then
+        fail "the build's tests: '${summary:-no test summary in $build_log}'${missing[*]:+; not run: ${missing[*]}}"
+    else
+        pass "the build ran its tests: $summary"
+    fi
+    taint=$(sed -n '/^Build-Tainted-By:/,/^[^ ]/{/^Build-Tainted-By:/d; /^ /p}' "${deb%.deb}.buildinfo" 2>/dev/null | xargs || true)
+    if [[ -n "$taint" ]]; then
+        echo "check-package: note: built on a system that taints the build: $taint"
+    else
+        echo "check-package: note: built in a clean environment (no Build-Tainted-By)"
+    fi
+fi
+
+# ---- lintian: not a single tag, even pedantic or experimental (on the source package too, when
+# the build made one) ----
+lintian_targets=("$deb")
+[[ -f "$dbgsym" ]] && lintian_targets+=("$dbgsym")
+dsc="$(dirname "$deb")/zamiroka_${version}.dsc"
+[[ -f "$dsc" ]] && lintian_targets+=("$dsc")
+lintian -I -E --pedantic "${lintian_targets[@]}" >"$scratch/lintian.txt" 2>&1 || true
+grep -v 'running with root privileges' "$scratch/lintian.txt" >"$scratch/lintian-tags.txt" || true
+if [[ -s "$scratch/lintian-tags.txt" ]]; then
+    fail "lintian -I -E --pedantic:"
+    cat "$scratch/lintian-tags.txt" >&2
+else
+    pass "lintian -I -E --pedantic: no tags on $(basename -a "${lintian_targets[@]}" | tr '\n' ' ')"
 fi
 
 # ---- Metadata, desktop entry and manual pages as installed ----
@@ -102,6 +176,38 @@ for page in usr/share/man/man6/zamiroka.6.gz usr/share/man/ja/man6/zamiroka.6.gz
         fail "the formatter warns about $page"
     fi
 done
+# The English page reads cleanly in the POSIX locale too, where the terminal has no Japanese.
+english=usr/share/man/man6/zamiroka.6.gz
+if env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG= man --warnings -l "$unpacked/$english" 2>&1 >"$scratch/man-c.txt" | grep . >&2; then
+    fail "LANG= man -l $english: the formatter warns"
+elif grep -qP '[^\x00-\x7f]' "$scratch/man-c.txt"; then
+    fail "LANG= man -l $english shows characters outside ASCII: $(grep -P '[^\x00-\x7f]' "$scratch/man-c.txt" | head -3)"
+else
+    pass "LANG= man -l $english: no warnings, plain ASCII"
+fi
+
+# ---- The project's address: the package's Homepage, Maintainer and copyright file name the
+# web page and domain that the game, its metadata and its manual pages were built with ----
+homepage=$(dpkg-deb -f "$deb" Homepage)
+built_url=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$unpacked/usr/share/metainfo/org.example.zamiroka.metainfo.xml")
+screenshot=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$unpacked/usr/share/metainfo/org.example.zamiroka.metainfo.xml")
+domain=$(sed -E 's|^https://([^/]+)/.*|\1|' <<<"$built_url")
+address_faults=()
+[[ "$homepage" == "$built_url" ]] || address_faults+=("Homepage $homepage is not the game's $built_url")
+[[ "$(dpkg-deb -f "$deb" Maintainer)" == *"@$domain>" ]] || address_faults+=("Maintainer $(dpkg-deb -f "$deb" Maintainer) is not on $domain")
+grep -qx "Source: $built_url" "$unpacked/usr/share/doc/zamiroka/copyright" || address_faults+=("the copyright file's Source is not $built_url")
+[[ "$screenshot" == "${built_url}docs/screenshot.png" && -f "$root/docs/screenshot.png" ]] ||
+    address_faults+=("the AppStream screenshot $screenshot is not docs/screenshot.png under $built_url")
+for page in usr/share/man/man6/zamiroka.6.gz usr/share/man/ja/man6/zamiroka.6.gz; do
+    zgrep -qx ".UR $built_url" "$unpacked/$page" || address_faults+=("$page does not name $built_url")
+done
+grep -qaF "$built_url" "$unpacked/usr/games/zamiroka" && grep -qaF "@$domain" "$unpacked/usr/games/zamiroka" ||
+    address_faults+=("the About box's links are not on $built_url")
+if ((${#address_faults[@]} > 0)); then
+    fail "the project's address differs between debian/ and the build (ZAMIROKA_DOMAIN): $(printf '%s; ' "${address_faults[@]}")"
+else
+    pass "one address everywhere: $built_url (Homepage, AppStream, screenshot, manual pages), mail on $domain"
+fi
 
 # ---- The game from the package, moved, and alone ----
 # A clean environment: no display (Qt draws offscreen), no sound server (nothing is heard and
@@ -116,12 +222,22 @@ play() {
         SDL_AUDIODRIVER=dummy timeout 60 "$1" 2>"$scratch/stderr.txt" | grep '^zamiroka-probe: ' || true
 }
 
-# Played through: bought, financed, sold, help opened, and no message box at all.
+# Qt's Japanese translations give the standard buttons Japanese text; without them the game
+# plays all the same, with Qt's English buttons.
+if [[ -n "$(find /usr/share/qt6/translations -name 'qtbase_ja.qm' 2>/dev/null)" ]]; then
+    japanese_buttons="buttons はい(&Y) いいえ(&N)"
+else
+    japanese_buttons=""
+    echo "check-package: note: qt6-translations-l10n is not installed here: the Japanese buttons are not checked"
+fi
+
+# Played through: bought, financed, sold, help opened, and no message box at all; the standard
+# buttons as expected.
 check_finds_everything() {
-    local program=$1 what=$2 seen
+    local program=$1 what=$2 buttons=${3-$japanese_buttons} seen
     seen=$(play "$program")
     local missing=()
-    for line in "command PurchaseCmd" "command FinancingCmd" "command SellCmd" "window HelpWindow" "done"; do
+    for line in "command PurchaseCmd" "command FinancingCmd" "command SellCmd" "window HelpWindow" ${buttons:+"$buttons"} "done"; do
         grep -qx "zamiroka-probe: $line" <<<"$seen" || missing+=("$line")
     done
     # Silent without a sound server, as here, but never for want of its own sound engine.
@@ -157,6 +273,14 @@ else
     cp -r "$moved/games/zamiroka" "$moved"/lib/*/zamiroka/zamiroka-sound.so "$moved/share/zamiroka/dat" \
         "$moved/share/zamiroka/zamiroka.html" "$copied/"
     check_finds_everything "$copied/zamiroka" "a copied folder with dat/ and the help beside the program"
+
+    # The same folder as a system without qt6-translations-l10n sees it: Qt's translations in an
+    # empty folder (qt.conf beside the program), its plugins where they are.
+    mkdir -p "$scratch/no-translations"
+    printf '[Paths]\nTranslations=%s\nPlugins=%s\n' "$scratch/no-translations" \
+        "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins" >"$copied/qt.conf"
+    check_finds_everything "$copied/zamiroka" "the copied folder without Qt's translations" "buttons &Yes &No"
+    rm "$copied/qt.conf"
 
     # Alone, the game names both folders it searched and each missing file: this also shows
     # that the probe sees the message boxes the checks above rely on not seeing.

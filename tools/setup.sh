@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
-# Usage: tools/setup.sh [game|test|package|windows-release]   (sourced by play.sh and test.sh, or run alone)
+# Usage: tools/setup.sh [game|test|package|package-clean|windows-release]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
 zamiroka_installed() {
@@ -24,6 +24,8 @@ zamiroka_packages() {
     # Building the Debian package (debian/control's Build-Depends) and checking it.
     local package=(debhelper dpkg-dev pkgconf
                    lintian appstream desktop-file-utils man-db)
+    # The clean build of the package (tools/package.sh --clean): a Debian 12 chroot with pbuilder.
+    local clean=(pbuilder debootstrap debian-archive-keyring)
     # The Windows check (tools/windows-check.sh): the mingw-w64 cross compiler, Wine to run what it
     # builds, and GoogleTest's sources to build for Windows.
     local windows=(g++-mingw-w64-x86-64-posix wine64 wine googletest)
@@ -35,8 +37,9 @@ zamiroka_packages() {
         game) printf '%s\n' "${build[@]}" ;;
         test) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${package[@]}" ;;
         package) printf '%s\n' "${build[@]}" "${package[@]}" ;;
+        package-clean) printf '%s\n' "${build[@]}" "${package[@]}" "${clean[@]}" ;;
         windows-release) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${release[@]}" ;;
-        *) echo "setup.sh: unknown package set '$1' (game, test, package or windows-release)" >&2; return 2 ;;
+        *) echo "setup.sh: unknown package set '$1' (game, test, package, package-clean or windows-release)" >&2; return 2 ;;
     esac
 }
 

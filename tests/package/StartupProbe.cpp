@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -85,6 +87,13 @@ void StartupProbe::step()
         // the sound engine itself must have been found.
         if (auto* sound = m_window->findChild<QLabel*>(QStringLiteral("StatusPanel4")))
             say(QStringLiteral("sound ") + sound->toolTip().replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        // The language of the standard buttons on the game's questions: Japanese with Qt's
+        // translations installed, Qt's own English without them.
+        {
+            const QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+            say(QStringLiteral("buttons %1 %2").arg(buttons.button(QDialogButtonBox::Yes)->text(),
+                                                    buttons.button(QDialogButtonBox::No)->text()));
+        }
         // One more step lets any late window show before the end.
         say(QStringLiteral("done"));
         m_timer.stop();

@@ -13,7 +13,8 @@ class QWidget;
 // Loaded into the real program by Qt itself (a generic plugin named in QT_QPA_GENERIC_PLUGINS),
 // so the game needs no test option. Once the main window is up it buys A社, lets months pass
 // until its condition falls below +5, finances and sells it, then opens the help and quits.
-// Every window that appears is printed, every message box with its text, and closed with OK.
+// Every window that appears is printed, every message box with its text, and closed with OK;
+// at the end, the text of the standard Yes and No buttons.
 // Each line starts with "zamiroka-probe: ".
 class StartupProbe : public QObject {
     Q_OBJECT

@@ -33,7 +33,7 @@ const std::string TimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 bool SoundFontInstalled()
 {
-    for (const std::string& font : SoundFontCandidates()) {
+    for (const std::string& font : GameSoundFonts()) {
         if (std::filesystem::exists(font))
             return true;
     }

@@ -14,7 +14,7 @@
 #include "EventLoopPost.h"
 #include "FluidSynthSequencer.h"
 #include "SongPlayer.h"
-#include "SoundFontCandidates.h"
+#include "GameSoundFonts.h"
 #include "TestMediaFiles.h"
 
 // The game's song device with FluidSynth attached, its audio pulled by the caller.
@@ -49,7 +49,7 @@ public:
 
     static std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * Rate); }
 
-    explicit RenderedMusic(std::vector<std::string> soundFonts = SoundFontCandidates()) : Device(std::move(soundFonts))
+    explicit RenderedMusic(std::vector<std::string> soundFonts = GameSoundFonts()) : Device(std::move(soundFonts))
     {
         Device.Notify = [this] { Notifications.push_back(Samples.size()); };
     }

@@ -19,7 +19,7 @@
 #include "SinkRecorder.h"
 #include "SongPlayer.h"
 #include "SoundBoard.h"
-#include "SoundFontCandidates.h"
+#include "GameSoundFonts.h"
 #include "TestMediaFiles.h"
 
 namespace {
@@ -71,7 +71,7 @@ QStringList SinkInputs()
 
 // The game's two devices on the real engine, as the program puts them together.
 struct RealSound {
-    FluidSynthEngine engine{nullptr, SoundFontCandidates()};
+    FluidSynthEngine engine{nullptr, GameSoundFonts()};
     SongPlayer music{PostToEventLoop};
     EffectPlayer effects;
 
