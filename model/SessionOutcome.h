@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// Why a step left the game as it was before any rule was asked.
+// Why a step left the game untouched without asking the rules.
 enum class Refusal : std::uint8_t {
     None,
     GameFrozen,     // the year 2101 has come: months and commands do nothing until a new game
