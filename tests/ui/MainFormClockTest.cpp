@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <QPushButton>
+#include <QToolButton>
 
 #include "GameAppearance.h"
 #include "HistoryChartView.h"
@@ -119,13 +120,21 @@ private slots:
     {
         // The window sees every key before its controls: Esc stops the clock through the key
         // handler on its own, whatever becomes of the shortcut.
+        // handler on its own, whatever becomes of the shortcut, and whichever control has the
+        // focus, those that have a use for Esc of their own too.
         Rig rig;
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         rig.window->SpeedStopCmd->setShortcut(QKeySequence());
-        rig.table()->setFocus();
-        QTest::keyClick(rig.table(), Qt::Key_Escape);
-        QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedStopCmd"});
-        QCOMPARE(rig.window->Timer1.interval(), 0);
+        QWidget* const controls[] = {rig.table(), rig.window->findChild<QWidget*>(QStringLiteral("HintMemo")),
+                                     rig.window->findChild<QWidget*>(QStringLiteral("Button1")),
+                                     rig.upDown()->forwardButton()};
+        for (QWidget* control : controls) {
+            rig.window->SpeedFastestCmd->trigger();
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Escape);
+            QVERIFY2(rig.checkedSpeeds() == QStringList{"SpeedStopCmd"}, control->metaObject()->className());
+            QCOMPARE(rig.window->Timer1.interval(), 0);
+        }
     }
 
     void theRunningClockAdvancesTheMonthOnItsOwn()
