@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include "CheckMarkMenu.h"
 #include "ClockPause.h"
 #include "CompanyTable.h"
 #include "DialogService.h"
@@ -96,7 +97,8 @@ void TMainForm::createActions()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     std::vector<QMenu*> menus;
     for (const MenuEntry& entry : Menus) {
-        QMenu* menu = MainMenu1->addMenu(Text(entry.caption));
+        auto* menu = new CheckMarkMenu(Text(entry.caption), MainMenu1);
+        MainMenu1->addMenu(menu);
         menu->setObjectName(QString::fromLatin1(entry.name));
         // A hint shows in the status bar only, where it covers nothing: a tooltip would pop up
         // over the neighbouring items of the open menu.
