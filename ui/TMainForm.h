@@ -107,10 +107,9 @@ private:
     // The menus of the menu bar, left to right.
     enum class Menu : std::uint8_t { Game, Speed, Select, Command, Help };
     enum class Check : std::uint8_t {
-        None,  // a command
-        Off,   // a switch, starting off
-        On,    // a switch, starting on
-        Speed, // one of the speeds, of which exactly one is checked
+        None,   // a command
+        Switch, // checked while on; every switch starts on
+        Speed,  // one of the speeds, of which exactly one is checked
     };
     // One action: how it looks, where the menu lists it, what it runs.
     struct ActionEntry {

@@ -52,8 +52,8 @@ std::span<const TMainForm::ActionEntry> TMainForm::ActionList1()
     static constexpr ActionEntry list[] = {
         {Game, false, "GameStartCmd", "最初から(&I)", "ゲームを最初からやり直します。", NoShortcut, None, nullptr, &F::GameStartCmdExecute},
         {Game, false, "HistoryCmd", "推移グラフ(&R)", "資金と会社の評価額の推移をグラフで表示します。", Qt::CTRL | Qt::Key_R, None, &F::HistoryCmd, &F::HistoryCmdExecute},
-        {Game, true, "SoundCmd", "効果音(&S)", "", NoShortcut, Check::On, &F::SoundCmd, &F::SoundCmdExecute},
-        {Game, false, "MusicCmd", "音楽(&M)", "", NoShortcut, Check::On, &F::MusicCmd, &F::MusicCmdExecute},
+        {Game, true, "SoundCmd", "効果音(&S)", "", NoShortcut, Check::Switch, &F::SoundCmd, &F::SoundCmdExecute},
+        {Game, false, "MusicCmd", "音楽(&M)", "", NoShortcut, Check::Switch, &F::MusicCmd, &F::MusicCmdExecute},
         {Game, true, "VolumeCmd", "ボリューム コントロール を起動(&V)", "", NoShortcut, None, nullptr, &F::VolumeCmdExecute},
         {Game, true, "ExitCmd", "終了(&X)", "ゲームを終了します。", NoShortcut, None, nullptr, &F::ExitCmdExecute},
 
@@ -85,7 +85,7 @@ std::span<const TMainForm::ActionEntry> TMainForm::ActionList1()
         {Command, false, "FinancingCmd", "資金投入(&F)", "評価額の1/10の資金を投入し、調子を1上昇させます。", NoShortcut, None, &F::FinancingCmd, &F::FinancingCmdExecute},
 
         {Help, false, "HelpTopicSearch1", "トピックの検索(&T)", "", Qt::Key_F1, None, nullptr, &F::HelpTopicSearch1Execute},
-        {Help, true, "HintViewCmd", "ヒント表示(&H)", "ヒントの表示・非表示", NoShortcut, Check::On, &F::HintViewCmd, &F::HintViewCmdExecute},
+        {Help, true, "HintViewCmd", "ヒント表示(&H)", "ヒントの表示・非表示", NoShortcut, Check::Switch, &F::HintViewCmd, &F::HintViewCmdExecute},
         {Help, true, "AboutCmd", "バージョン情報(&A)", "バージョン情報表示。", NoShortcut, None, nullptr, &F::AboutCmdExecute},
     };
     return list;
@@ -116,7 +116,7 @@ void TMainForm::createActions()
         }
         act->setShortcut(QKeySequence(entry.shortcut));
         act->setCheckable(entry.check != Check::None);
-        act->setChecked(entry.check == Check::On);
+        act->setChecked(entry.check == Check::Switch);
         if (entry.check == Check::Speed)
             speeds->addAction(act);
         addAction(act); // shortcuts work wherever the focus is in the window
