@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How fast the game model runs a month and a whole game, against the bare cost of its ten draws.
+// How fast the game model runs a month and a whole game, against the bare cost of its ten draws,
+// and what the session adds to a month.
 #include <benchmark/benchmark.h>
 
 #include "Game.h"
+#include "GameSession.h"
 
 namespace {
 
@@ -49,6 +51,28 @@ void BM_AdvanceMonth(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AdvanceMonth);
+
+// The month as the window asks for it: through the session, which also records it in the history.
+void BM_SessionMonth(benchmark::State& state)
+{
+    GameSession session([] { return std::chrono::system_clock::time_point{}; });
+    session.NewGame(12345);
+    session.game().State.Companies[0].PrivateCompany = true;
+    const TGameState opening = session.State();
+    int months = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session.AdvanceMonth());
+        // A whole game, then the same opening again with an empty history (as a new game has).
+        if (++months == 1199) {
+            state.PauseTiming();
+            session.NewGame(12345);
+            session.game().State = opening;
+            months = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_SessionMonth);
 
 void BM_WholeGame(benchmark::State& state)
 {

@@ -117,9 +117,9 @@ void BM_IdleSoundCost(benchmark::State& state)
             state.SkipWithError("no music: no sound font or no sound server");
             return;
         }
-        game.window.action("SpeedStopCmd")->trigger();
+        game.window.SpeedStopCmd->trigger();
         if (!musicOn)
-            game.window.action("MusicCmd")->trigger();
+            game.window.MusicCmd->trigger();
         RunFor(5000); // the song's stream opens, or closes after its reverb
         const double gameBefore = ProcessorSeconds(getpid());
         const double serverBefore = server > 0 ? ProcessorSeconds(server) : -1;

@@ -91,6 +91,17 @@ Game::Game(Clock clock) : m_clock(std::move(clock)) {}
 void Game::NewGame()
 {
     Random.SeedFromClock(m_clock());
+    SetUpOpening();
+}
+
+void Game::NewGame(std::uint32_t seed)
+{
+    Random.RandSeed = seed;
+    SetUpOpening();
+}
+
+void Game::SetUpOpening()
+{
     State.ClearAnnounced = false;
     State.BankruptAnnounced = false;
     State.TimeUp = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "CommandOutcome.h"
@@ -25,6 +26,9 @@ public:
 
     // Reseeds from the clock and sets up the opening position, whatever the last game left.
     void NewGame();
+    // The same from a given seed: the same seed and the same commands in the same months give
+    // the same game.
+    void NewGame(std::uint32_t seed);
 
     // One month: date, interest, each company's random step and income, payment, and the two
     // game-over tests. Draws exactly ten numbers, or none once the game is frozen in 2101.
@@ -43,5 +47,7 @@ public:
     Selection ApplySelection(SelectionRule rule) const;
 
 private:
+    void SetUpOpening();
+
     Clock m_clock;
 };

@@ -3,18 +3,22 @@
 // game clock and every action of the game.
 #pragma once
 
+#include <QKeyCombination>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 
-#include "Game.h"
-#include "GameHistory.h"
+#include "GameSession.h"
 #include "GameTimer.h"
 #include "MoneyFormat.h"
 
+class CompanyTable;
 class DialogService;
 class HelpWindow;
 class HistoryChartWindow;
@@ -24,27 +28,39 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class SoundBoard;
 class StatusPanelRow;
 
+// Shows what the game session reports and nothing more: every rule of the game, down to which
+// notice comes when, is the session's.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The window reacts to the game model and drives the sound board; every modal dialog goes
+    // The window plays the game session and drives the sound board; every modal dialog goes
     // through `dialogs`. `clock` seeds each new game (the system clock unless a test hands one in).
     TMainForm(SoundBoard& sound, DialogService& dialogs, Game::Clock clock = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    Game& game() { return m_game; }
-    // The months of the current game, as the history chart shows them.
-    const GameHistory& history() const { return m_history; }
+    GameSession& session() { return m_session; }
     GameTimer Timer1;
 
     QString DataDir;  // the executable's folder and "dat/"
     QString HelpFile; // the executable's path with ".html"
+
+    // ---- The actions the window reaches again after making them (all are in ActionList1) ----
+    QAction* SpeedFastestCmd = nullptr;
+    QAction* SpeedFastCmd = nullptr;
+    QAction* SpeedMiddleCmd = nullptr;
+    QAction* SpeedSlowCmd = nullptr;
+    QAction* SpeedStopCmd = nullptr;
+    QAction* PurchaseCmd = nullptr;
+    QAction* SellCmd = nullptr;
+    QAction* FinancingCmd = nullptr;
+    QAction* SoundCmd = nullptr;
+    QAction* MusicCmd = nullptr;
+    QAction* HintViewCmd = nullptr;
+    QAction* HistoryCmd = nullptr;
 
     // ---- Display ----
     void RefreshView();
@@ -55,6 +71,11 @@ public:
     // ---- Game clock ----
     void Timer1Timer();
     void SetSpeed(QAction* action, int interval, const QString& word);
+    void SpeedFastestCmdExecute();
+    void SpeedFastCmdExecute();
+    void SpeedMiddleCmdExecute();
+    void SpeedSlowCmdExecute();
+    void SpeedStopCmdExecute();
 
     // ---- Commands ----
     void PurchaseCmdExecute();
@@ -78,47 +99,59 @@ public:
 
     void FormKeyDown(int key);
 
-    // The action with this object name (all 33 are children of the window).
-    QAction* action(const char* name) const;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class CompanyCommand { Purchase, Sell, Finance };
+    // The menus of the menu bar, left to right.
+    enum class Menu : std::uint8_t { Game, Speed, Select, Command, Help };
+    enum class Check : std::uint8_t {
+        None,   // a command
+        Switch, // checked while on; every switch starts on
+        Speed,  // one of the speeds, of which exactly one is checked
+    };
+    // One action: how it looks, where the menu lists it, what it runs.
+    struct ActionEntry {
+        Menu menu;
+        bool separatorBefore;
+        const char* name; // the object name, as tools and tests know it
+        const char* caption;
+        const char* hint;
+        QKeyCombination shortcut; // NoShortcut for none
+        Check check;
+        QAction* TMainForm::*member; // where the window keeps it, or nullptr
+        void (TMainForm::*execute)();
+    };
+    static std::span<const ActionEntry> ActionList1();
 
     void FormCreate();
     void createActions();
-    void createMenus();
     void createControls();
     void createStatusBar();
 
-    Selection readSelection() const;
-    void writeSelection(const Selection& rows);
-    void runCompanyCommand(CompanyCommand command);
-    void playEffectReported(const QString& fileName);
+    template <SelectionRule rule> void SelectCmdExecute();
+    void setUpGame();
+    void showCommand(const SessionOutcome& outcome);
+    void showGame();
+    void tell(const std::vector<Cue>& cues);
+    void playEffectReported(SoundEffect effect);
     void startMusicReported();
     void reportError(const QString& text);
     QString money(double yen) const;
-    void fitColumns();
-    void describeRow(QTreeWidgetItem* row);
-    void toggleCurrentRow();
     void reportStartUpErrors();
-    void historyChanged();
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.
-    template <class Handler> void guarded(Handler&& handler);
+    void guarded(void (TMainForm::*handler)());
     QPushButton* makeActionButton(QWidget* parent, const char* name, QAction* action, QRect geometry);
 
-    Game m_game;
+    GameSession m_session;
     SoundBoard& m_sound;
     DialogService& m_dialogs;
 
     MoneyFormat m_money; // the player's regional currency form, read once at start-up
 
-    QTreeWidget* ListView1 = nullptr;
+    CompanyTable* ListView1 = nullptr;
     QWidget* Panel1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
@@ -127,12 +160,10 @@ private:
     HorizontalUpDown* UpDown1 = nullptr;
     StatusPanelRow* m_statusPanelRow = nullptr;
     std::array<QLabel*, 5> m_statusPanels{};
-    std::array<QAction*, 5> m_speedActions{};
     QPointer<HelpWindow> m_helpWindow;
     // Errors met before the window is on screen wait for it, so that each box opens over the
     // window it belongs to instead of alone in a corner of the screen.
     QStringList m_startUpErrors;
     bool m_shown = false;
-    GameHistory m_history;                     // fed from every outcome the window handles
     QPointer<HistoryChartWindow> m_historyChart; // made on first use
 };

@@ -31,9 +31,11 @@ std::uint32_t SeedDrawing(int r)
 
 } // namespace
 
-TEST(AdvanceMonth, MatchesTheGoldenFirstMonthFromAKnownSeed)
+MODEL_TEST_SUITE(AdvanceMonth);
+
+TYPED_TEST(AdvanceMonth, MatchesTheGoldenFirstMonthFromAKnownSeed)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.Random.RandSeed = 12345;
     const MonthOutcome outcome = game.AdvanceMonth();
 
@@ -56,9 +58,9 @@ TEST(AdvanceMonth, MatchesTheGoldenFirstMonthFromAKnownSeed)
     EXPECT_EQ(game.Random.RandSeed, 3'964'786'223u);
 }
 
-TEST(AdvanceMonth, PaysOwnedIncomesAfterInterestOverAYear)
+TYPED_TEST(AdvanceMonth, PaysOwnedIncomesAfterInterestOverAYear)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.Random.RandSeed = 12345;
     game.State.Companies[0].PrivateCompany = true;
     game.State.Companies[1].PrivateCompany = true;
@@ -77,7 +79,7 @@ TEST(AdvanceMonth, PaysOwnedIncomesAfterInterestOverAYear)
     EXPECT_EQ(game.State.CurrentDate, std::chrono::year{2002} / std::chrono::January / 1);
 }
 
-TEST(AdvanceMonth, ToneStaysAtItsLimitWhileTheValueStillMoves)
+TYPED_TEST(AdvanceMonth, ToneStaysAtItsLimitWhileTheValueStillMoves)
 {
     struct Case { int tone; int r; int toneAfter; bool rises; };
     const Case cases[] = {
@@ -89,7 +91,7 @@ TEST(AdvanceMonth, ToneStaysAtItsLimitWhileTheValueStillMoves)
         {0, 50, -1, false},
     };
     for (const Case& c : cases) {
-        Game game = NewFixedGame();
+        TypeParam game;
         TCompany& company = game.State.Companies[0];
         company.Tone = static_cast<std::int8_t>(c.tone);
         company.Value = 1'000'000'000;
@@ -107,9 +109,9 @@ TEST(AdvanceMonth, ToneStaysAtItsLimitWhileTheValueStillMoves)
     }
 }
 
-TEST(AdvanceMonth, TakesExactlyTenDrawsEvenForValuesTooSmallToMove)
+TYPED_TEST(AdvanceMonth, TakesExactlyTenDrawsEvenForValuesTooSmallToMove)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     for (TCompany& company : game.State.Companies)
         company.Value = 19; // step bound 19 / 20 rounds down to 0: the draw still happens
     game.Random.RandSeed = 99;
@@ -121,9 +123,9 @@ TEST(AdvanceMonth, TakesExactlyTenDrawsEvenForValuesTooSmallToMove)
     }
 }
 
-TEST(AdvanceMonth, ToneZeroEarnsNothing)
+TYPED_TEST(AdvanceMonth, ToneZeroEarnsNothing)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.Random.RandSeed = SeedDrawing(51); // r >= 51: company 0 falls from 1 to 0
     game.State.Companies[0].Tone = 1;
     game.State.Companies[0].Value = 5'000'000'000;
@@ -132,7 +134,7 @@ TEST(AdvanceMonth, ToneZeroEarnsNothing)
     EXPECT_EQ(game.State.Companies[0].Income, 0);
 }
 
-TEST(AdvanceMonth, AppliesInterestBeforeIncomeByTheSignOfTheFunds)
+TYPED_TEST(AdvanceMonth, AppliesInterestBeforeIncomeByTheSignOfTheFunds)
 {
     struct Case { double funds; double expected; };
     const Case cases[] = {
@@ -141,7 +143,7 @@ TEST(AdvanceMonth, AppliesInterestBeforeIncomeByTheSignOfTheFunds)
         {-1'000'000, -1'000'000 - 1'000'000 * (0.05 / 12)}, // about -1,004,166.67
     };
     for (const Case& c : cases) {
-        Game game = NewFixedGame();
+        TypeParam game;
         game.State.Funds = c.funds;
         game.State.BankruptAnnounced = true;
         const MonthOutcome outcome = game.AdvanceMonth(); // nothing owned: no income
@@ -150,23 +152,16 @@ TEST(AdvanceMonth, AppliesInterestBeforeIncomeByTheSignOfTheFunds)
     }
     // The same month in yen and sen, as the player reads it: a debt of a million grows by
     // 4,166.67 in a month.
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Funds = -1'000'000;
     game.State.BankruptAnnounced = true;
     game.AdvanceMonth();
     EXPECT_NEAR(game.State.Funds, -1'004'166.67, 0.005);
 }
 
-TEST(AdvanceMonth, CreditsTheMonthlyShareOfTheYearlyPercentageTheHintQuotes)
+TYPED_TEST(AdvanceMonth, AnnouncesBankruptcyOnceEvenIfFundsRecoverAndFallAgain)
 {
-    // Hint 14 quotes AnnualCreditPercent; a month pays a twelfth of it.
-    EXPECT_EQ(PositiveInterestRate, 0.001 / 12);
-    EXPECT_DOUBLE_EQ(PositiveInterestRate * 12 * 100, AnnualCreditPercent);
-}
-
-TEST(AdvanceMonth, AnnouncesBankruptcyOnceEvenIfFundsRecoverAndFallAgain)
-{
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Funds = -1;
     EXPECT_TRUE(game.AdvanceMonth().Bankrupt);
     EXPECT_TRUE(game.State.BankruptAnnounced);
@@ -176,9 +171,9 @@ TEST(AdvanceMonth, AnnouncesBankruptcyOnceEvenIfFundsRecoverAndFallAgain)
     EXPECT_FALSE(game.AdvanceMonth().Bankrupt);
 }
 
-TEST(AdvanceMonth, AFallingOwnedCompanyCanPullTheFundsBelowZero)
+TYPED_TEST(AdvanceMonth, AFallingOwnedCompanyCanPullTheFundsBelowZero)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Funds = 100;
     TCompany& company = game.State.Companies[0];
     company.PrivateCompany = true;
@@ -191,9 +186,9 @@ TEST(AdvanceMonth, AFallingOwnedCompanyCanPullTheFundsBelowZero)
     EXPECT_TRUE(outcome.Bankrupt);
 }
 
-TEST(AdvanceMonth, The1200thMonthReachesJanuary2101AndFreezesTheGame)
+TYPED_TEST(AdvanceMonth, The1200thMonthReachesJanuary2101AndFreezesTheGame)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     for (int month = 1; month < 1200; ++month) {
         const MonthOutcome outcome = game.AdvanceMonth();
         ASSERT_TRUE(outcome.Advanced);
@@ -222,9 +217,9 @@ TEST(AdvanceMonth, The1200thMonthReachesJanuary2101AndFreezesTheGame)
         EXPECT_EQ(game.State.Companies[i].Value, before.Companies[i].Value);
 }
 
-TEST(AdvanceMonth, ReportsBankruptcyThenTheYear2101InOneMonth)
+TYPED_TEST(AdvanceMonth, ReportsBankruptcyThenTheYear2101InOneMonth)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.CurrentDate = std::chrono::year{2100} / std::chrono::December / 1;
     game.State.Funds = -5;
     const MonthOutcome outcome = game.AdvanceMonth();

@@ -6,9 +6,14 @@
 
 using Affected = std::vector<int>;
 
-TEST(Purchase, BuysTheSelectionAtItsValueOrNothingAtAll)
+MODEL_TEST_SUITE(Purchase);
+MODEL_TEST_SUITE(Sell);
+MODEL_TEST_SUITE(Finance);
+MODEL_TEST_SUITE(CompanyCommands);
+
+TYPED_TEST(Purchase, BuysTheSelectionAtItsValueOrNothingAtAll)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     CommandOutcome outcome = game.Purchase(Rows({0, 1, 4})); // 140,000,000 > 50,000,000
     EXPECT_TRUE(outcome.Affected.empty());
     EXPECT_EQ(game.State.Funds, 50'000'000);
@@ -24,9 +29,9 @@ TEST(Purchase, BuysTheSelectionAtItsValueOrNothingAtAll)
     EXPECT_FALSE(outcome.Refused);
 }
 
-TEST(Purchase, SkipsOwnedCompaniesAndAcceptsExactFunds)
+TYPED_TEST(Purchase, SkipsOwnedCompaniesAndAcceptsExactFunds)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.Purchase(Rows({0}));
     game.State.Funds = 30'000'000; // exactly B社
     const CommandOutcome outcome = game.Purchase(Rows({0, 1}));
@@ -34,9 +39,9 @@ TEST(Purchase, SkipsOwnedCompaniesAndAcceptsExactFunds)
     EXPECT_EQ(game.State.Funds, 0);
 }
 
-TEST(Purchase, AnnouncesTheClearOncePerGame)
+TYPED_TEST(Purchase, AnnouncesTheClearOncePerGame)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Funds = 1e12;
     const CommandOutcome first = game.Purchase(Rows({0, 1, 2, 3}));
     EXPECT_FALSE(first.ClearReached);
@@ -56,19 +61,19 @@ TEST(Purchase, AnnouncesTheClearOncePerGame)
     EXPECT_TRUE(game.Purchase(Rows({0, 1, 2, 3, 4})).ClearReached);
 }
 
-TEST(Purchase, TestsForTheClearEvenWhenNothingCouldBeBought)
+TYPED_TEST(Purchase, TestsForTheClearEvenWhenNothingCouldBeBought)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     for (TCompany& company : game.State.Companies)
         company.PrivateCompany = true; // owned by other means, not yet announced
-    const CommandOutcome outcome = game.Purchase(Rows({}));
+    const CommandOutcome outcome = game.Purchase(Rows({0, 1, 2, 3, 4})); // nothing left to buy
     EXPECT_TRUE(outcome.Affected.empty());
     EXPECT_TRUE(outcome.ClearReached);
 }
 
-TEST(Sell, PaysHalfTheTruncatedValueForEachOwnedSelectedCompany)
+TYPED_TEST(Sell, PaysHalfTheTruncatedValueForEachOwnedSelectedCompany)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Companies[1].Value = 30'000'001;
     game.State.Companies[1].PrivateCompany = true;
     game.State.Companies[3].PrivateCompany = true;
@@ -80,9 +85,9 @@ TEST(Sell, PaysHalfTheTruncatedValueForEachOwnedSelectedCompany)
     EXPECT_FALSE(game.State.Companies[3].PrivateCompany);
 }
 
-TEST(Finance, PaysATenthToRaiseOwnedCompaniesBelowToneFive)
+TYPED_TEST(Finance, PaysATenthToRaiseOwnedCompaniesBelowToneFive)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Companies[0].PrivateCompany = true; // 10,000,000 at tone 5: skipped
     game.State.Companies[1].PrivateCompany = true;
     game.State.Companies[1].Tone = 2;
@@ -95,9 +100,9 @@ TEST(Finance, PaysATenthToRaiseOwnedCompaniesBelowToneFive)
     EXPECT_EQ(game.State.Funds, 47'000'000);
 }
 
-TEST(Finance, TruncatesEachTermAndIsAllOrNothing)
+TYPED_TEST(Finance, TruncatesEachTermAndIsAllOrNothing)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     for (int i : {3, 4}) {
         game.State.Companies[i].PrivateCompany = true;
         game.State.Companies[i].Value = 99; // 9 each, 18 in all: each term is truncated, not the sum (198 / 10 would give 19)
@@ -113,12 +118,12 @@ TEST(Finance, TruncatesEachTermAndIsAllOrNothing)
     EXPECT_EQ(game.State.Companies[4].Tone, 1);
 }
 
-TEST(CompanyCommands, DoNothingOnAnEmptySelection)
+TYPED_TEST(CompanyCommands, DoNothingOnAnEmptySelection)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Companies[2].PrivateCompany = true;
     game.State.Companies[2].Tone = 0;
-    for (auto command : {&Game::Purchase, &Game::Sell, &Game::Finance}) {
+    for (auto command : {&TypeParam::Purchase, &TypeParam::Sell, &TypeParam::Finance}) {
         const CommandOutcome outcome = (game.*command)(Rows({}));
         EXPECT_TRUE(outcome.Affected.empty());
         EXPECT_FALSE(outcome.ClearReached);
@@ -128,9 +133,9 @@ TEST(CompanyCommands, DoNothingOnAnEmptySelection)
     EXPECT_TRUE(game.State.Companies[2].PrivateCompany);
 }
 
-TEST(CompanyCommands, AreRefusedAndChangeNothingOnceTheGameIsFrozen)
+TYPED_TEST(CompanyCommands, AreRefusedAndChangeNothingOnceTheGameIsFrozen)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.TimeUp = true;
     game.State.Funds = 1e12;
     for (TCompany& company : game.State.Companies) {
@@ -138,7 +143,7 @@ TEST(CompanyCommands, AreRefusedAndChangeNothingOnceTheGameIsFrozen)
         company.Tone = 0;
     }
     const TGameState before = game.State;
-    for (auto command : {&Game::Purchase, &Game::Sell, &Game::Finance}) {
+    for (auto command : {&TypeParam::Purchase, &TypeParam::Sell, &TypeParam::Finance}) {
         const CommandOutcome outcome = (game.*command)(Rows({0, 1, 2, 3, 4}));
         EXPECT_TRUE(outcome.Refused);
         EXPECT_TRUE(outcome.Affected.empty());

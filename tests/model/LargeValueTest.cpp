@@ -16,9 +16,9 @@ struct MonthOfOneCompany {
     std::uint32_t seedAfter;
 };
 
-MonthOfOneCompany StepFirstCompany(double value, std::uint32_t seed, int tone = 0)
+template <class Played> MonthOfOneCompany StepFirstCompany(double value, std::uint32_t seed, int tone = 0)
 {
-    Game game = NewFixedGame();
+    Played game;
     game.State.Companies[0].Value = value;
     game.State.Companies[0].Tone = static_cast<std::int8_t>(tone);
     game.Random.RandSeed = seed;
@@ -37,12 +37,14 @@ std::uint32_t Draws(std::uint32_t seed, int count)
 
 } // namespace
 
-TEST(LargeValues, TheLargestNarrowBoundDrawsExactlyAsTheNarrowDraw)
+MODEL_TEST_SUITE(LargeValues);
+
+TYPED_TEST(LargeValues, TheLargestNarrowBoundDrawsExactlyAsTheNarrowDraw)
 {
     // 20 * (2^31 - 1) + 19: the bound is 2^31 - 1, the last that fits a signed 32-bit range.
     const double value = 20.0 * 0x7FFF'FFFF + 19;
     for (std::uint32_t seed : {1u, 2024u, 987'654'321u}) {
-        const MonthOfOneCompany month = StepFirstCompany(value, seed);
+        const MonthOfOneCompany month = StepFirstCompany<TypeParam>(value, seed);
         RandomSource random;
         random.RandSeed = seed;
         const bool rises = random.RandomInt(100) < 50;
@@ -51,11 +53,11 @@ TEST(LargeValues, TheLargestNarrowBoundDrawsExactlyAsTheNarrowDraw)
     }
 }
 
-TEST(LargeValues, MoveByLessThanFivePercentAndStayWhole)
+TYPED_TEST(LargeValues, MoveByLessThanFivePercentAndStayWhole)
 {
     for (double value : {4.3e10, 1e12, 1e15, 9e15}) {
         for (std::uint32_t seed = 1; seed < 4000; seed += 97) {
-            const MonthOfOneCompany month = StepFirstCompany(value, seed, 5);
+            const MonthOfOneCompany month = StepFirstCompany<TypeParam>(value, seed, 5);
             EXPECT_EQ(month.seedAfter, Draws(seed, 10)) << value; // still two draws a company
             EXPECT_EQ(month.valueAfter, std::floor(month.valueAfter)) << value;
             EXPECT_GE(month.valueAfter, 0) << value;
@@ -64,21 +66,21 @@ TEST(LargeValues, MoveByLessThanFivePercentAndStayWhole)
     }
 }
 
-TEST(LargeValues, UseTheWholeOfTheWideRange)
+TYPED_TEST(LargeValues, UseTheWholeOfTheWideRange)
 {
     // Steps over many seeds must reach well past 2^31, the largest 32-bit bound, or large values would crawl.
     const double value = 1e15;
     double largestStep = 0;
     for (std::uint32_t seed = 1; seed < 2000; ++seed) {
-        const MonthOfOneCompany month = StepFirstCompany(value, seed);
+        const MonthOfOneCompany month = StepFirstCompany<TypeParam>(value, seed);
         largestStep = std::max(largestStep, std::fabs(month.valueAfter - value));
     }
     EXPECT_GT(largestStep, 0.9 * value / 20);
 }
 
-TEST(LargeValues, ARiseStopsAtTheLargestValueAndIncomeStaysExact)
+TYPED_TEST(LargeValues, ARiseStopsAtTheLargestValueAndIncomeStaysExact)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     TCompany& company = game.State.Companies[0];
     company.Value = MaxCompanyValue;
     company.Tone = 5;
@@ -94,20 +96,20 @@ TEST(LargeValues, ARiseStopsAtTheLargestValueAndIncomeStaysExact)
     EXPECT_FALSE(game.State.TimeUp);
 }
 
-TEST(LargeValues, AHandSetValueBeyondTheLimitIsBroughtBackToTheLimit)
+TYPED_TEST(LargeValues, AHandSetValueBeyondTheLimitIsBroughtBackToTheLimit)
 {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
-        const MonthOfOneCompany month = StepFirstCompany(1e300, seed, 5);
+        const MonthOfOneCompany month = StepFirstCompany<TypeParam>(1e300, seed, 5);
         EXPECT_EQ(month.valueAfter, MaxCompanyValue) << seed;
         EXPECT_EQ(month.seedAfter, Draws(seed, 10)) << seed;
     }
 }
 
-TEST(LargeValues, CommandsPriceAValueBeyondTheLimitAtTheLimit)
+TYPED_TEST(LargeValues, CommandsPriceAValueBeyondTheLimitAtTheLimit)
 {
     // A value outside the 64-bit range must never reach the integer conversion as it is: the
     // price is that of the largest value, not an overflowed (negative) amount.
-    Game game = NewFixedGame();
+    TypeParam game;
     game.State.Companies[0].Value = 1e300;
     game.State.Companies[0].PrivateCompany = true;
     game.State.Funds = 0;

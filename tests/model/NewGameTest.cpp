@@ -4,9 +4,11 @@
 
 #include "GameFixture.h"
 
-TEST(NewGame, OpensOnTheOpeningTableEvenAfterAFinishedGame)
+MODEL_TEST_SUITE(NewGame);
+
+TYPED_TEST(NewGame, OpensOnTheOpeningTableEvenAfterAFinishedGame)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     // Leave behind everything a game can leave behind.
     for (TCompany& company : game.State.Companies) {
         company.PrivateCompany = true;
@@ -43,12 +45,11 @@ TEST(NewGame, OpensOnTheOpeningTableEvenAfterAFinishedGame)
     EXPECT_FALSE(game.State.TimeUp);
 }
 
-TEST(NewGame, ReseedsFromTheClockEveryTime)
+TYPED_TEST(NewGame, ReseedsFromTheClockEveryTime)
 {
     using namespace std::chrono;
     auto now = sys_days{year{2026} / 1 / 1} + milliseconds{1000};
-    Game game([&] { return now; });
-    game.NewGame();
+    TypeParam game([&] { return now; });
     EXPECT_EQ(game.Random.RandSeed, 1000u);
     game.AdvanceMonth();
     now += milliseconds{5};

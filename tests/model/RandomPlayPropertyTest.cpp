@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Many seeded games played with random commands keep every invariant of the rules at every step.
+// Many seeded games played with random commands keep every invariant of the rules at every step,
+// and every change a command makes is one its outcome reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "GameFixture.h"
 
@@ -30,66 +33,78 @@ void ExpectSound(const TGameState& state)
     }
 }
 
-// What a command may change, and what the funds must become, worked out from the state before.
-double ExpectedFundsAfter(const Game& game, int command, const Selection& rows)
+enum class Command { Purchase, Sell, Finance };
+
+// Every company the outcome names changed as the command says and every other one not at all,
+// and the funds moved by the price of exactly the companies named: whatever the rules decided,
+// the player hears and sees all of it and nothing else.
+void ExpectReported(Command command, const TGameState& before, const TGameState& after, const Selection& rows,
+                    const std::vector<int>& affected)
 {
-    const TGameState& s = game.State;
-    double cost = 0;
-    switch (command) {
-    case 0:
-        for (int i = 0; i < CompanyCount; ++i)
-            if (rows[i] && !s.Companies[i].PrivateCompany)
-                cost += s.Companies[i].Value;
-        return s.Funds - cost >= 0 ? s.Funds - cost : s.Funds;
-    case 1: {
-        double funds = s.Funds; // proceeds come in one company at a time
-        for (int i = 0; i < CompanyCount; ++i)
-            if (rows[i] && s.Companies[i].PrivateCompany)
-                funds += std::floor(s.Companies[i].Value / 2);
-        return funds;
+    double funds = before.Funds;
+    double cost = 0; // purchase and financing pay for all they did at once
+    for (int i = 0; i < CompanyCount; ++i) {
+        const TCompany& was = before.Companies[i];
+        const TCompany& is = after.Companies[i];
+        const bool named = std::find(affected.begin(), affected.end(), i) != affected.end();
+        ASSERT_TRUE(!named || rows[i]) << i;
+        switch (command) {
+        case Command::Purchase:
+            ASSERT_EQ(is.PrivateCompany, was.PrivateCompany || named) << i;
+            ASSERT_TRUE(!named || !was.PrivateCompany) << i;
+            cost += named ? was.Value : 0;
+            break;
+        case Command::Sell:
+            ASSERT_EQ(is.PrivateCompany, was.PrivateCompany && !named) << i;
+            ASSERT_TRUE(!named || was.PrivateCompany) << i;
+            funds += named ? std::floor(was.Value / 2) : 0;
+            break;
+        case Command::Finance:
+            ASSERT_EQ(is.Tone, was.Tone + (named ? 1 : 0)) << i;
+            cost += named ? std::floor(was.Value / 10) : 0;
+            break;
+        }
+        ASSERT_EQ(is.Value, was.Value) << i;
+        ASSERT_EQ(is.Income, was.Income) << i;
     }
-    default:
-        for (int i = 0; i < CompanyCount; ++i)
-            if (rows[i] && s.Companies[i].PrivateCompany && s.Companies[i].Tone != 5)
-                cost += std::floor(s.Companies[i].Value / 10);
-        return s.Funds - cost >= 0 ? s.Funds - cost : s.Funds;
+    ASSERT_DOUBLE_EQ(after.Funds, funds - cost);
+    ASSERT_EQ(after.TotalIncome, before.TotalIncome);
+    // A purchase or financing is paid in full or not at all: never into debt.
+    if (command != Command::Sell && !affected.empty()) {
+        ASSERT_GE(after.Funds, 0);
     }
 }
 
 } // namespace
 
-TEST(RandomPlay, KeepsEveryInvariantThroughManyGames)
+MODEL_TEST_SUITE(RandomPlay);
+
+TYPED_TEST(RandomPlay, KeepsEveryInvariantAndReportsEveryChangeThroughManyGames)
 {
     std::mt19937 player(20010101);
     for (int gameNumber = 0; gameNumber < 120; ++gameNumber) {
-        Game game = NewFixedGame();
+        TypeParam game;
         game.Random.RandSeed = static_cast<std::uint32_t>(player());
         const int months = 1 + static_cast<int>(player() % 1300);
         for (int month = 0; month < months; ++month) {
             // A few random commands on random selections, then a month.
             const int commands = static_cast<int>(player() % 3);
             for (int c = 0; c < commands; ++c) {
-                const int command = static_cast<int>(player() % 3);
+                const auto command = static_cast<Command>(player() % 3);
                 Selection rows{};
                 for (bool& row : rows)
                     row = player() % 2 != 0;
                 const TGameState before = game.State;
                 const std::uint32_t seed = game.Random.RandSeed;
-                const double expectedFunds = game.State.TimeUp ? before.Funds : ExpectedFundsAfter(game, command, rows);
-                const CommandOutcome outcome = command == 0   ? game.Purchase(rows)
-                                               : command == 1 ? game.Sell(rows)
-                                                              : game.Finance(rows);
+                const CommandOutcome outcome = command == Command::Purchase ? game.Purchase(rows)
+                                               : command == Command::Sell   ? game.Sell(rows)
+                                                                            : game.Finance(rows);
                 ASSERT_EQ(outcome.Refused, before.TimeUp);
-                ASSERT_EQ(game.State.Funds, expectedFunds) << "game " << gameNumber << " command " << command;
+                ASSERT_TRUE(!outcome.Refused || outcome.Affected.empty());
+                SCOPED_TRACE(testing::Message() << "game " << gameNumber << " command " << static_cast<int>(command));
+                ASSERT_NO_FATAL_FAILURE(ExpectReported(command, before, game.State, rows, outcome.Affected));
                 ASSERT_EQ(game.Random.RandSeed, seed); // commands draw nothing
-                ASSERT_EQ(game.State.TotalIncome, before.TotalIncome);
-                for (int i = 0; i < CompanyCount; ++i) {
-                    ASSERT_EQ(game.State.Companies[i].Value, before.Companies[i].Value);
-                    ASSERT_EQ(game.State.Companies[i].Income, before.Companies[i].Income);
-                }
-                for (int i : outcome.Affected)
-                    ASSERT_TRUE(rows[i]);
-                ExpectSound(game.State);
+                ASSERT_NO_FATAL_FAILURE(ExpectSound(game.State));
             }
 
             const bool frozen = game.State.TimeUp;
@@ -109,10 +124,10 @@ TEST(RandomPlay, KeepsEveryInvariantThroughManyGames)
     }
 }
 
-TEST(RandomPlay, ReplaysExactlyFromTheSameSeed)
+TYPED_TEST(RandomPlay, ReplaysExactlyFromTheSameSeed)
 {
     auto play = [](std::uint32_t seed) {
-        Game game = NewFixedGame();
+        TypeParam game;
         game.Random.RandSeed = seed;
         game.State.Companies[0].PrivateCompany = true;
         for (int month = 0; month < 600; ++month)

@@ -7,20 +7,20 @@
 namespace {
 
 // Companies at tones -5, -1, 0, 3, 5; B社 and D社 owned.
-Game MixedMarket()
+template <class Played> void MakeMixedMarket(Played& game)
 {
-    Game game = NewFixedGame();
     const int tones[CompanyCount] = {-5, -1, 0, 3, 5};
     for (int i = 0; i < CompanyCount; ++i) {
         game.State.Companies[i].Tone = static_cast<std::int8_t>(tones[i]);
         game.State.Companies[i].PrivateCompany = (i == 1 || i == 3);
     }
-    return game;
 }
 
 } // namespace
 
-TEST(SelectionRules, CheckExactlyTheMatchingRows)
+MODEL_TEST_SUITE(SelectionRules);
+
+TYPED_TEST(SelectionRules, CheckExactlyTheMatchingRows)
 {
     struct Case { SelectionRule rule; Selection expected; };
     const Case cases[] = {
@@ -42,12 +42,13 @@ TEST(SelectionRules, CheckExactlyTheMatchingRows)
         {SelectionRule::ToneMinus5, {1, 0, 0, 0, 0}},
     };
     static_assert(std::size(cases) == SelectionRuleCount);
-    const Game game = MixedMarket();
+    TypeParam game;
+    MakeMixedMarket(game);
     for (const Case& c : cases)
         EXPECT_EQ(game.ApplySelection(c.rule), c.expected) << static_cast<int>(c.rule);
 }
 
-TEST(SelectionRules, ToneBoundariesMatchTheirCaptions)
+TYPED_TEST(SelectionRules, ToneBoundariesMatchTheirCaptions)
 {
     // For each tone -5..5, the "n 以上" / "n 以下" rules include n itself.
     const SelectionRule atLeast[] = {SelectionRule::ToneOver0, SelectionRule::ToneOver1, SelectionRule::ToneOver2,
@@ -55,7 +56,7 @@ TEST(SelectionRules, ToneBoundariesMatchTheirCaptions)
     const SelectionRule atMost[] = {SelectionRule::ToneUnder0, SelectionRule::ToneUnderMinus1,
                                     SelectionRule::ToneUnderMinus2, SelectionRule::ToneUnderMinus3,
                                     SelectionRule::ToneUnderMinus4, SelectionRule::ToneMinus5};
-    Game game = NewFixedGame();
+    TypeParam game;
     for (int tone = -5; tone <= 5; ++tone) {
         game.State.Companies[0].Tone = static_cast<std::int8_t>(tone);
         for (int n = 0; n <= 5; ++n) {
@@ -65,9 +66,9 @@ TEST(SelectionRules, ToneBoundariesMatchTheirCaptions)
     }
 }
 
-TEST(SelectionRules, OpeningPositionExamples)
+TYPED_TEST(SelectionRules, OpeningPositionExamples)
 {
-    Game game = NewFixedGame();
+    TypeParam game;
     EXPECT_EQ(game.ApplySelection(SelectionRule::Tone5), (Selection{1, 1, 1, 0, 0}));
     EXPECT_EQ(game.ApplySelection(SelectionRule::ToneUnder0), (Selection{0, 0, 0, 1, 1}));
     EXPECT_EQ(game.ApplySelection(SelectionRule::AllPrivateCompany), (Selection{0, 0, 0, 0, 0}));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -15,6 +16,7 @@ class EffectLog final : public MusicPlayer {
 public:
     QStringList calls;            // "open sound001.wav", "play", "stop", ...
     std::set<std::string> broken; // file names (without folder) whose open fails
+    std::function<void()> playing; // runs on every play of an open file; a test may throw from it
 
     void Open() override
     {
@@ -24,7 +26,14 @@ public:
         if (!m_open)
             throw MediaDeviceError("cannot open " + FileName);
     }
-    void Play() override { if (m_open) calls << QStringLiteral("play"); }
+    void Play() override
+    {
+        if (!m_open)
+            return;
+        calls << QStringLiteral("play");
+        if (playing)
+            playing();
+    }
     void Stop() override { calls << QStringLiteral("stop"); }
     void Pause() override { calls << QStringLiteral("pause"); }
     void Rewind() override { calls << QStringLiteral("rewind"); }

@@ -153,16 +153,16 @@ private slots:
         // the sale and the financing, which need a company of one's own.
         rig.check(0);
         if (file == QLatin1String(Song)) {
-            rig.action("MusicCmd")->trigger(); // off
-            rig.action("MusicCmd")->trigger(); // on: the song is opened afresh
-            QVERIFY(rig.action("MusicCmd")->isChecked());
+            rig.window->MusicCmd->trigger(); // off
+            rig.window->MusicCmd->trigger(); // on: the song is opened afresh
+            QVERIFY(rig.window->MusicCmd->isChecked());
         } else {
-            rig.action("PurchaseCmd")->trigger();
+            rig.window->PurchaseCmd->trigger();
             if (file == QLatin1String(Sale))
-                rig.action("SellCmd")->trigger();
+                rig.window->SellCmd->trigger();
             if (file == QLatin1String(Financing)) {
-                rig.window->game().State.Companies[0].Tone = 0; // room to raise it
-                rig.action("FinancingCmd")->trigger();
+                rig.window->session().game().State.Companies[0].Tone = 0; // room to raise it
+                rig.window->FinancingCmd->trigger();
             }
         }
         QVERIFY2(step.elapsed() < 1000, qPrintable(QStringLiteral("the command took %1 ms").arg(step.elapsed())));
@@ -176,12 +176,12 @@ private slots:
         QVERIFY(rig.window->Timer1.isTicking());
 
         // The commands go on working: the model did its part, and the next command does too.
-        const TGameState& state = rig.window->game().State;
+        const TGameState& state = rig.window->session().State();
         if (file != QLatin1String(Song))
             QCOMPARE(state.Companies[0].PrivateCompany, file != QLatin1String(Sale));
         const double funds = state.Funds;
         rig.check(1);
-        rig.action("PurchaseCmd")->trigger();
+        rig.window->PurchaseCmd->trigger();
         QVERIFY(state.Companies[1].PrivateCompany);
         QVERIFY(state.Funds < funds);
         rig.window->Timer1Timer();

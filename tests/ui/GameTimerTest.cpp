@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock's timer restarts its countdown exactly when its interval or enabled flag really changes,
-// so the player's month is never postponed by choosing the speed that is already set.
+// so the player's month is never postponed by choosing the speed that is already set; a pause of the
+// clock gives it back as it found it.
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ClockPause.h"
 #include "GameTimer.h"
 
 class GameTimerTest : public QObject {
@@ -45,6 +47,28 @@ private slots:
             QVERIFY2(timer.countdownStarts() == step.starts, step.what);
             QVERIFY2(timer.isTicking() == step.ticking, step.what);
         }
+    }
+
+    void aPauseGivesBackTheClockAsItFoundItSoPausesNest()
+    {
+        GameTimer timer;
+        timer.setInterval(3000);
+        {
+            ClockPause command(timer);
+            {
+                ClockPause errorBox(timer); // a box during the command
+                QVERIFY(!timer.isEnabled());
+            }
+            QVERIFY(!timer.isEnabled()); // still the command's pause
+        }
+        QVERIFY(timer.isTicking());
+        QCOMPARE(timer.countdownStarts(), 2); // the month starts afresh once, after the command
+        try {
+            ClockPause pause(timer);
+            throw 1;
+        } catch (int) {
+        }
+        QVERIFY(timer.isTicking());
     }
 
     void ticksAtItsInterval()

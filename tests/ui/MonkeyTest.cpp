@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -119,17 +120,22 @@ private slots:
         window.show();
 
         // Still answering: the commands work and the display follows the game.
-        window.action("SelectAllCmd")->trigger();
+        QList<QAction*> selectItems;
+        for (QAction* top : window.menuBar()->actions())
+            if (top->text() == QStringLiteral("選択(&S)"))
+                selectItems = top->menu()->actions();
+        QVERIFY(selectItems.size() >= 2);
+        selectItems[0]->trigger(); // すべて選択
         auto* table = window.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
         QCOMPARE(table->topLevelItemCount(), 5);
         for (int row = 0; row < 5; ++row)
             QCOMPARE(table->topLevelItem(row)->checkState(0), Qt::Checked);
-        window.action("SelectAllNotCmd")->trigger();
+        selectItems[1]->trigger(); // すべて非選択
         for (int row = 0; row < 5; ++row)
             QCOMPARE(table->topLevelItem(row)->checkState(0), Qt::Unchecked);
-        window.action("SpeedFastestCmd")->trigger();
+        window.SpeedFastestCmd->trigger();
         QCOMPARE(window.Timer1.interval(), 100);
-        const auto& date = window.game().State.CurrentDate;
+        const auto& date = window.session().State().CurrentDate;
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text(),
                  GameDateText(date.year() / date.month()));
         qInfo("monkey done: %d dialogs answered, game at %d/%u", dialogs.shown, int(date.year()), unsigned(date.month()));

@@ -47,7 +47,6 @@ struct RealSoundRig {
         effects.Attach(nullptr);
     }
 
-    QAction* action(const char* name) const { return window->action(name); }
     void check(int row) const
     {
         window->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItem(row)->setCheckState(0, Qt::Checked);

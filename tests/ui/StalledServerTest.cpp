@@ -64,16 +64,16 @@ private:
         StallWatch watch;
         rig.check(0);
         rig.check(1);
-        timed("purchase with two effects", [&] { rig.action("PurchaseCmd")->trigger(); });
-        timed("sale with two effects", [&] { rig.action("SellCmd")->trigger(); });
-        timed("music off", [&] { rig.action("MusicCmd")->trigger(); });
-        timed("music on", [&] { rig.action("MusicCmd")->trigger(); });
+        timed("purchase with two effects", [&] { rig.window->PurchaseCmd->trigger(); });
+        timed("sale with two effects", [&] { rig.window->SellCmd->trigger(); });
+        timed("music off", [&] { rig.window->MusicCmd->trigger(); });
+        timed("music on", [&] { rig.window->MusicCmd->trigger(); });
         QTest::qWait(1500);
-        timed("purchase again", [&] { rig.action("PurchaseCmd")->trigger(); });
+        timed("purchase again", [&] { rig.window->PurchaseCmd->trigger(); });
         QTest::qWait(500);
         QVERIFY2(rig.dialogs.shown.empty(), qPrintable(rig.dialogs.texts().join(QLatin1Char('\n'))));
         QVERIFY(rig.window->Timer1.isEnabled());
-        QVERIFY(rig.action("MusicCmd")->isChecked());
+        QVERIFY(rig.window->MusicCmd->isChecked());
         m_longestStall = std::max(m_longestStall, watch.longest());
         timed("closing the window and its sound", [&] { rig.close(); });
     }
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(engine);
         QTRY_VERIFY2_WITH_TIMEOUT(engine->MusicSounds(), "the music should sound before the server stops", 20000);
         rig.check(2);
-        rig.action("PurchaseCmd")->trigger(); // the effects' stream is up before the stop
+        rig.window->PurchaseCmd->trigger(); // the effects' stream is up before the stop
         QTest::qWait(1000);
 
         StoppedServer stopped(ServerProcess());

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The company table: the companies, their check boxes, and the keys that play them.
+#include "CompanyTable.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+#include "MoneyFormat.h"
+
+namespace {
+
+constexpr int ColumnCount = 5;
+constexpr int ColumnWidths[ColumnCount] = {50, 50, 100, 100, 50}; // the least widths
+constexpr Qt::Alignment Alignments[ColumnCount] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+                                                   Qt::AlignRight};
+
+// A screen reader hears each row's company with its check mark, however it was changed.
+void DescribeRow(QTreeWidgetItem* row)
+{
+    const QString state = row->checkState(0) == Qt::Checked ? QStringLiteral("選択") : QStringLiteral("未選択");
+    const QString text = QStringLiteral("%1 %2").arg(row->text(0), state);
+    if (row->data(0, Qt::AccessibleTextRole).toString() != text)
+        row->setData(0, Qt::AccessibleTextRole, text);
+}
+
+} // namespace
+
+CompanyTable::CompanyTable(const MoneyFormat& money, QWidget* parent) : QTreeWidget(parent), m_money(money)
+{
+    setObjectName(QStringLiteral("ListView1"));
+    setColumnCount(ColumnCount);
+    setHeaderLabels({QString(), QString(), QString(), QString(), QString()});
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMinimumSize(1, 1); // the window's own minimum decides how small it may get
+    setAccessibleName(QStringLiteral("会社一覧"));
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    for (int c = 0; c < ColumnCount; ++c)
+        setColumnWidth(c, ColumnWidths[c]);
+    connect(this, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
+        if (column == 0)
+            DescribeRow(row);
+    });
+}
+
+void CompanyTable::Rebuild()
+{
+    clear();
+    setHeaderLabels({QStringLiteral("社名"), QStringLiteral("自社"), QStringLiteral("評価額"), QStringLiteral("月収"),
+                     QStringLiteral("調子")});
+    for (int c = 0; c < ColumnCount; ++c)
+        headerItem()->setTextAlignment(c, Alignments[c] | Qt::AlignVCenter);
+    for (int i = 0; i < CompanyCount; ++i) {
+        auto* row = new QTreeWidgetItem(this);
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, Qt::Unchecked);
+        for (int c = 0; c < ColumnCount; ++c)
+            row->setTextAlignment(c, Alignments[c] | Qt::AlignVCenter);
+    }
+    // A new game opens with no row marked: the player's eye goes to the numbers, not to A社.
+    setCurrentItem(nullptr);
+    clearSelection();
+    for (int c = 0; c < ColumnCount; ++c)
+        setColumnWidth(c, ColumnWidths[c]);
+}
+
+void CompanyTable::ShowCompanies(const TGameState& state)
+{
+    for (int i = 0; i < CompanyCount; ++i) {
+        QTreeWidgetItem* row = topLevelItem(i);
+        if (!row)
+            continue;
+        const TCompany& company = state.Companies[i];
+        row->setText(0, QString::fromStdString(company.Name));
+        row->setText(1, company.PrivateCompany ? QStringLiteral("○") : QString());
+        row->setText(2, m_money.Format(company.Value));
+        row->setText(3, m_money.Format(company.Income));
+        row->setText(4, QString::number(company.Tone));
+        DescribeRow(row);
+    }
+    FitColumns();
+}
+
+void CompanyTable::FitColumns()
+{
+    // The design widths are the least widths: a column widens when its longest text needs more,
+    // so no amount is cut short while the window has room for it.
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int before = header()->sectionSize(c);
+        resizeColumnToContents(c); // the width the texts and the caption need
+        const int width = std::max(before, header()->sectionSize(c));
+        if (header()->sectionSize(c) != width)
+            header()->resizeSection(c, width);
+    }
+}
+
+Selection CompanyTable::Checked() const
+{
+    Selection rows{};
+    for (int i = 0; i < CompanyCount; ++i)
+        if (const QTreeWidgetItem* row = topLevelItem(i))
+            rows[i] = row->checkState(0) == Qt::Checked;
+    return rows;
+}
+
+void CompanyTable::SetChecked(const Selection& rows)
+{
+    for (int i = 0; i < CompanyCount; ++i)
+        if (QTreeWidgetItem* row = topLevelItem(i))
+            row->setCheckState(0, rows[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+void CompanyTable::keyPressEvent(QKeyEvent* event)
+{
+    // Space works on the whole row, whichever of its cells the cursor is in: the table is
+    // played with the arrows and Space alone.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        ToggleCurrentRow();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CompanyTable::ToggleCurrentRow()
+{
+    if (QTreeWidgetItem* row = currentItem())
+        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The company table: a row per company with the check box that selects it for the next command.
+#pragma once
+
+#include <QTreeWidget>
+
+#include "Selection.h"
+#include "TGameState.h"
+
+class MoneyFormat;
+
+// Row i always shows company i. The check boxes are the selection: only the player, a new game
+// and the selection rules change them, never a month or a command. From the keyboard the
+// arrows move along the rows and Space checks or unchecks the row under the cursor.
+class CompanyTable : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    // `money` writes the amounts; it must outlive the table.
+    CompanyTable(const MoneyFormat& money, QWidget* parent);
+
+    // Empties the table and sets up the five rows under their captions, none checked or marked.
+    void Rebuild();
+    // Writes each company into its row, check boxes aside.
+    void ShowCompanies(const TGameState& state);
+
+    Selection Checked() const;
+    void SetChecked(const Selection& rows);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FitColumns();
+    void ToggleCurrentRow();
+
+    const MoneyFormat& m_money;
+};
