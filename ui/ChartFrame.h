@@ -29,6 +29,7 @@ struct ChartGridLine {
 
 // A plotting area with its amount axis on the left.
 struct ChartPane {
+    int Series = -1; // the money series it holds; -1 for the companies' values
     QRectF Plot;
     bool Logarithmic = false;
     double Low = 0;  // the amount at the bottom of the plot, in yen

@@ -94,77 +94,102 @@ ChartFrame LayOutChart(std::span<const MonthRecord> months, const ChartSeriesSho
     }
     frame.Marks = std::move(recycled.Marks);
     frame.Marks.clear();
-    frame.Panes.reserve(2);
     const double line = metrics.LineHeight;
 
-    // Top to bottom: the value pane's title, the value pane, the money pane's title, the money
-    // pane, the years. The value pane gets the larger share: it holds five lines.
+    // Top to bottom, each pane under its title: the companies' values, then the funds and the
+    // total income, each on an axis of its own (sharing one, an income of millions would lie flat
+    // on zero under funds of 億), then the years. The values get half the height: they hold five
+    // lines. A money series hidden takes its pane with it, so the others grow.
+    struct Band {
+        int Series; // -1 for the companies' values
+        double Weight;
+    };
+    std::vector<Band> bands{{-1, 50}};
+    if (shown[ChartFrame::FundsSeries])
+        bands.push_back({ChartFrame::FundsSeries, 27});
+    if (shown[ChartFrame::TotalIncomeSeries])
+        bands.push_back({ChartFrame::TotalIncomeSeries, 23});
     const double top = line + 6;
     const double gap = line + 14;
     const double bottom = line + 8;
     const double yearWidth = metrics.LabelSize(QStringLiteral("2000年")).width();
     const double right = std::ceil(yearWidth / 2) + 8; // room for the last year's label
-    const double panes = std::max(40.0, size.height() - top - gap - bottom);
-    const double valueHeight = std::round(panes * 0.6);
-    const double moneyHeight = panes - valueHeight;
+    const auto gaps = static_cast<double>(bands.size() - 1);
+    const double panes = std::max(40.0 * static_cast<double>(bands.size()), size.height() - top - gap * gaps - bottom);
+    double weights = 0;
+    for (const Band& band : bands)
+        weights += band.Weight;
+    std::vector<double> heights;
+    double given = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        heights.push_back(i + 1 < bands.size() ? std::round(panes * bands[i].Weight / weights) : panes - given);
+        given += heights.back();
+    }
     const auto labelsFitting = [&](double paneHeight) { return std::max(2, static_cast<int>(paneHeight / (line * 2.2))); };
 
+    // The extremes of what is shown; the money's from zero, which its axes always show.
     bool hasValues = false;
-    bool hasMoney = false;
     double smallestValue = std::numeric_limits<double>::infinity();
     double largestValue = 0;
-    double smallestMoney = 0;
-    double largestMoney = 0;
+    std::array<double, ChartFrame::SeriesCount> smallest{};
+    std::array<double, ChartFrame::SeriesCount> largest{};
     for (const MonthRecord& month : months) {
-        for (int c = 0; c < CompanyCount; ++c) {
-            if (!shown[static_cast<std::size_t>(c)])
+        for (std::size_t c = 0; c < CompanyCount; ++c) {
+            if (!shown[c])
                 continue;
-            smallestValue = std::min(smallestValue, month.Companies[static_cast<std::size_t>(c)].Value);
-            largestValue = std::max(largestValue, month.Companies[static_cast<std::size_t>(c)].Value);
+            smallestValue = std::min(smallestValue, month.Companies[c].Value);
+            largestValue = std::max(largestValue, month.Companies[c].Value);
             hasValues = true;
         }
-        if (shown[ChartFrame::FundsSeries]) {
-            smallestMoney = std::min(smallestMoney, month.Funds);
-            largestMoney = std::max(largestMoney, month.Funds);
-            hasMoney = true;
-        }
-        if (shown[ChartFrame::TotalIncomeSeries]) {
-            smallestMoney = std::min(smallestMoney, month.TotalIncome);
-            largestMoney = std::max(largestMoney, month.TotalIncome);
-            hasMoney = true;
-        }
+        smallest[ChartFrame::FundsSeries] = std::min(smallest[ChartFrame::FundsSeries], month.Funds);
+        largest[ChartFrame::FundsSeries] = std::max(largest[ChartFrame::FundsSeries], month.Funds);
+        smallest[ChartFrame::TotalIncomeSeries] = std::min(smallest[ChartFrame::TotalIncomeSeries], month.TotalIncome);
+        largest[ChartFrame::TotalIncomeSeries] = std::max(largest[ChartFrame::TotalIncomeSeries], month.TotalIncome);
     }
-    const LogScale values = hasValues ? FitLogScale(smallestValue, largestValue, labelsFitting(valueHeight)) : LogScale{};
-    const LinearScale money = hasMoney ? FitLinearScale(smallestMoney, largestMoney, labelsFitting(moneyHeight)) : LinearScale{};
+    const LogScale values = hasValues ? FitLogScale(smallestValue, largestValue, labelsFitting(heights[0])) : LogScale{};
+    std::vector<LinearScale> money; // one for each band after the values
+    for (std::size_t i = 1; i < bands.size(); ++i) {
+        const auto series = static_cast<std::size_t>(bands[i].Series);
+        money.push_back(FitLinearScale(smallest[series], largest[series], labelsFitting(heights[i])));
+    }
 
+    // The plots start right of the widest label.
     double labelWidth = metrics.LabelSize(QStringLiteral("1000万")).width();
-    for (const std::vector<AxisTick>* ticks : {&values.Ticks, &money.Ticks})
-        for (const AxisTick& tick : *ticks)
+    for (const AxisTick& tick : values.Ticks)
+        labelWidth = std::max(labelWidth, metrics.LabelSize(tick.Label).width());
+    for (const LinearScale& scale : money)
+        for (const AxisTick& tick : scale.Ticks)
             labelWidth = std::max(labelWidth, metrics.LabelSize(tick.Label).width());
     const double left = std::ceil(labelWidth) + 12;
     const double plotWidth = std::max(40.0, size.width() - left - right);
 
-    ChartPane& valuePane = frame.Panes.emplace_back();
-    valuePane.Plot = QRectF(left, top, plotWidth, valueHeight);
-    valuePane.Logarithmic = true;
-    valuePane.Low = values.Low;
-    valuePane.High = values.High;
-    valuePane.LogLow = std::log2(values.Low);
-    valuePane.LogSpan = std::log2(values.High) - valuePane.LogLow;
-    Entitle(valuePane, QStringLiteral("評価額（対数目盛）"), line);
-    for (const AxisTick& tick : values.Ticks)
-        valuePane.Grid.push_back({Sharp(valuePane.Y(tick.Value)),
-                                  tick.Label.isEmpty() ? ChartGridLine::Kind::Guide : ChartGridLine::Kind::Grid});
-    Label(valuePane, values.Ticks, metrics);
-
-    ChartPane& moneyPane = frame.Panes.emplace_back();
-    moneyPane.Plot = QRectF(left, top + valueHeight + gap, plotWidth, moneyHeight);
-    moneyPane.Low = money.Low;
-    moneyPane.High = money.High;
-    Entitle(moneyPane, QStringLiteral("資金・総月収"), line);
-    for (const AxisTick& tick : money.Ticks)
-        moneyPane.Grid.push_back({Sharp(moneyPane.Y(tick.Value)), tick.Value == 0 ? ChartGridLine::Kind::Zero : ChartGridLine::Kind::Grid});
-    Label(moneyPane, money.Ticks, metrics);
+    frame.Panes.reserve(bands.size());
+    double y = top;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        ChartPane& pane = frame.Panes.emplace_back();
+        pane.Series = bands[i].Series;
+        pane.Plot = QRectF(left, y, plotWidth, heights[i]);
+        y += heights[i] + gap;
+        if (i == 0) {
+            pane.Logarithmic = true;
+            pane.Low = values.Low;
+            pane.High = values.High;
+            pane.LogLow = std::log2(values.Low);
+            pane.LogSpan = std::log2(values.High) - pane.LogLow;
+            Entitle(pane, QStringLiteral("評価額（対数目盛）"), line);
+            for (const AxisTick& tick : values.Ticks)
+                pane.Grid.push_back({Sharp(pane.Y(tick.Value)), tick.Label.isEmpty() ? ChartGridLine::Kind::Guide : ChartGridLine::Kind::Grid});
+            Label(pane, values.Ticks, metrics);
+            continue;
+        }
+        const LinearScale& scale = money[i - 1];
+        pane.Low = scale.Low;
+        pane.High = scale.High;
+        Entitle(pane, ChartFrame::SeriesName(pane.Series), line);
+        for (const AxisTick& tick : scale.Ticks)
+            pane.Grid.push_back({Sharp(pane.Y(tick.Value)), tick.Value == 0 ? ChartGridLine::Kind::Zero : ChartGridLine::Kind::Grid});
+        Label(pane, scale.Ticks, metrics);
+    }
 
     // The time axis, the same in every pane.
     frame.Months = static_cast<int>(months.size());
@@ -173,7 +198,8 @@ ChartFrame LayOutChart(std::span<const MonthRecord> months, const ChartSeriesSho
     for (const AxisTick& tick : YearTicks(first, frame.LastIndex, plotWidth / frame.LastIndex, yearWidth + line)) {
         const double x = frame.X(tick.Value);
         frame.YearLines.push_back(std::round(x) + 0.5);
-        frame.YearLabels.push_back({tick.Label, QPointF(x - metrics.LabelSize(tick.Label).width() / 2, moneyPane.Plot.bottom() + 3)});
+        frame.YearLabels.push_back(
+            {tick.Label, QPointF(x - metrics.LabelSize(tick.Label).width() / 2, frame.Panes.back().Plot.bottom() + 3)});
     }
 
     if (months.empty())
@@ -185,8 +211,8 @@ ChartFrame LayOutChart(std::span<const MonthRecord> months, const ChartSeriesSho
     for (int c = 0; c < CompanyCount; ++c)
         if (shown[static_cast<std::size_t>(c)])
             PlotCompany(frame, months, c);
-    for (int series : {ChartFrame::FundsSeries, ChartFrame::TotalIncomeSeries})
-        if (shown[static_cast<std::size_t>(series)])
-            PlotMoney(frame, months, series, moneyPane);
+    for (const ChartPane& pane : frame.Panes)
+        if (pane.Series >= 0)
+            PlotMoney(frame, months, pane.Series, pane);
     return frame;
 }

@@ -21,7 +21,8 @@ struct ChartTextMetrics {
 using ChartSeriesShown = std::array<bool, ChartFrame::SeriesCount>;
 
 // Pure: the same months, series, size and metrics give the same frame. Hidden series are left
-// out of the scales too, so the others fill the panes. A frame handed back in `recycled` lends
+// out of the scales too, so the others fill the panes, and a hidden money series takes its own
+// pane with it. A frame handed back in `recycled` lends
 // its memory to the new one (its contents do not matter): a month's layout then allocates
 // nothing, where fresh memory for a whole game's points costs as much as working them out.
 ChartFrame LayOutChart(std::span<const MonthRecord> months, const ChartSeriesShown& shown, QSizeF size,

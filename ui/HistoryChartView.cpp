@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing of the history chart: company values above, funds and total income below, over the months.
+// The drawing of the history chart: company values above, funds and total income each below, over the months.
 #include "HistoryChartView.h"
 
 #include <QEvent>
@@ -146,14 +146,14 @@ const ChartFrame& HistoryChartView::frame() const
     return m_frame;
 }
 
-QStringList HistoryChartView::ValueAxisLabels() const
+QStringList HistoryChartView::AxisLabels(int series) const
 {
-    return Texts(frame().Panes[0].Labels);
-}
-
-QStringList HistoryChartView::MoneyAxisLabels() const
-{
-    return Texts(frame().Panes[1].Labels);
+    const ChartFrame& current = frame();
+    const int holding = series < CompanyCount ? -1 : series;
+    for (const ChartPane& pane : current.Panes)
+        if (pane.Series == holding)
+            return Texts(pane.Labels);
+    return {};
 }
 
 QStringList HistoryChartView::YearLabels() const

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing of the history chart: company values above, funds and total income below, over the months.
+// The drawing of the history chart: company values above, funds and total income each below, over the months.
 #pragma once
 
 #include <QHash>
@@ -47,9 +47,10 @@ public:
     void SetSeriesVisible(int series, bool visible);
     bool IsSeriesVisible(int series) const { return m_visible[static_cast<std::size_t>(series)]; }
 
-    // What the axes read at the current size and data, top to bottom and left to right.
-    QStringList ValueAxisLabels() const;
-    QStringList MoneyAxisLabels() const;
+    // What the axes read at the current size and data, top to bottom and left to right: the
+    // axis the series is drawn against (the same for every company; none for a hidden money
+    // series), and the years.
+    QStringList AxisLabels(int series) const;
     QStringList YearLabels() const;
     // Where month `index` of the history lies on the value pane's time axis, in widget pixels.
     QPoint PointOfMonth(int index) const;

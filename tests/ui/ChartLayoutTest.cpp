@@ -44,6 +44,27 @@ QRectF TextBox(const ChartLabel& label)
     return QRectF(label.At, Metrics.LabelSize(label.Text));
 }
 
+// The pane a series is drawn in: the one its line may cover.
+const ChartPane& PaneOf(const ChartFrame& frame, int series)
+{
+    const QRectF clip = frame.Lines[static_cast<std::size_t>(series)].Clip;
+    for (const ChartPane& pane : frame.Panes)
+        if (clip.contains(pane.Plot))
+            return pane;
+    qFatal("series %d is in no pane", series);
+}
+
+// The highest and lowest a series reaches, in yen.
+std::pair<double, double> Range(const std::vector<MonthRecord>& months, int series)
+{
+    const auto yen = [series](const MonthRecord& month) {
+        return series == ChartFrame::FundsSeries ? month.Funds : month.TotalIncome;
+    };
+    const auto [low, high] = std::minmax_element(months.cbegin(), months.cend(),
+                                                 [&yen](const MonthRecord& a, const MonthRecord& b) { return yen(a) < yen(b); });
+    return {yen(*low), yen(*high)};
+}
+
 } // namespace
 
 class ChartLayoutTest : public QObject {
@@ -57,6 +78,9 @@ private slots:
     void aCompanysLineIsBoldWhereItWasOwnedAndItsMarksDoNotPileUp();
     void aHiddenSeriesIsNeitherDrawnNorScaled();
     void theReadoutStandsBesideThePointerWithinTheChart();
+    void eachMoneyAxisFitsItsOwnSeries_data();
+    void eachMoneyAxisFitsItsOwnSeries();
+    void totalIncomeStaysReadableBesideFundsOfHundredsOfMillions();
 };
 
 void ChartLayoutTest::everythingFitsTheSizeInPanesStackedTopToBottom_data()
@@ -207,6 +231,12 @@ void ChartLayoutTest::aHiddenSeriesIsNeitherDrawnNorScaled()
     QVERIFY(fewer.Lines[4].Points.empty());
     QVERIFY(fewer.Lines[ChartFrame::FundsSeries].Points.empty());
     QCOMPARE(fewer.Lines[3].Points.size(), std::size_t(24));
+    // The funds' pane goes with them, and the others grow into its room.
+    QCOMPARE(all.Panes.size(), std::size_t(3));
+    QCOMPARE(fewer.Panes.size(), std::size_t(2));
+    QCOMPARE(fewer.Panes[1].Title.Text, QStringLiteral("総月収"));
+    QVERIFY(fewer.Panes[0].Plot.height() > all.Panes[0].Plot.height());
+    QVERIFY(fewer.Panes[1].Plot.height() > all.Panes[2].Plot.height());
     QCOMPARE(all.Panes.front().High, 1e11); // E ends at 996億
     QCOMPARE(fewer.Panes.front().High, 5e7); // D at 4000万 is the highest left
 
@@ -252,6 +282,75 @@ void ChartLayoutTest::theReadoutStandsBesideThePointerWithinTheChart()
     const ChartReadout right = ReadOutMonth(frame, history[99], 99, shown, Money, QPointF(frame.X(99), 455), size, 15, width);
     QVERIFY(right.Box.right() < right.X);
     QVERIFY(Contains(QRectF(QPointF(0, 0), size), right.Box));
+}
+
+void ChartLayoutTest::eachMoneyAxisFitsItsOwnSeries_data()
+{
+    // Funds and total income of each month from these ranges, the lowest first, the highest last.
+    QTest::addColumn<double>("lowestFunds");
+    QTest::addColumn<double>("highestFunds");
+    QTest::addColumn<double>("lowestIncome");
+    QTest::addColumn<double>("highestIncome");
+    QTest::newRow("a new game") << 50'000'000.0 << 50'000'000.0 << 0.0 << 0.0;
+    QTest::newRow("funds of 億, a small loss once") << 40'000'000.0 << 520'000'000.0 << -1'200'000.0 << 4'800'000.0;
+    QTest::newRow("a debt, never a loss") << -30'000'000.0 << 60'000'000.0 << 0.0 << 900'000.0;
+    QTest::newRow("funds of 兆, losses larger than gains") << 2e9 << 3e12 << -9e10 << 2e10;
+}
+
+// Zero on every money axis, so a debt or a loss shows below its line; beyond that the axis
+// ends a little past the series' own extremes, however the other series runs.
+void ChartLayoutTest::eachMoneyAxisFitsItsOwnSeries()
+{
+    QFETCH(double, lowestFunds);
+    QFETCH(double, highestFunds);
+    QFETCH(double, lowestIncome);
+    QFETCH(double, highestIncome);
+    const auto history = Months(60, [&](int i, MonthRecord& month) {
+        const double share = i / 59.0;
+        month.Funds = lowestFunds + share * (highestFunds - lowestFunds);
+        month.TotalIncome = lowestIncome + share * (highestIncome - lowestIncome);
+    });
+    const ChartFrame frame = LayOutChart(history, AllShown, QSizeF(720, 460), Metrics);
+
+    for (const int series : {ChartFrame::FundsSeries, ChartFrame::TotalIncomeSeries}) {
+        const ChartPane& pane = PaneOf(frame, series);
+        const auto [lowest, highest] = Range(history, series);
+        const double low = std::min(0.0, lowest);
+        const double high = std::max(0.0, highest);
+        const QString name = ChartFrame::SeriesName(series);
+        const QString axis = QStringLiteral("%1: %2 .. %3").arg(name).arg(pane.Low, 0, 'g', 4).arg(pane.High, 0, 'g', 4);
+        QVERIFY2(pane.Low <= low && pane.High >= high, qPrintable(axis));
+        if (high > low) {
+            QVERIFY2(pane.Low >= low - (high - low) / 8, qPrintable(axis)); // never a whole step below
+            QVERIFY2(pane.High <= high + (high - low) / 8, qPrintable(axis));
+        }
+        QVERIFY2(lowest < 0 || pane.Low == 0, qPrintable(axis));
+        QVERIFY2(std::none_of(pane.Labels.cbegin(), pane.Labels.cend(), [&](const ChartLabel& label) { return label.Text.startsWith('-'); })
+                     || lowest < 0,
+                 qPrintable(axis));
+        QVERIFY(std::any_of(pane.Grid.cbegin(), pane.Grid.cend(), [](const ChartGridLine& line) { return line.Style == ChartGridLine::Kind::Zero; }));
+        QVERIFY2(pane.Labels.size() >= 2, qPrintable(axis));
+    }
+}
+
+// Funds of several 億 beside an income of a few million yen a month: the income gets an axis of
+// its own, so its rises and falls fill its pane instead of lying flat on zero.
+void ChartLayoutTest::totalIncomeStaysReadableBesideFundsOfHundredsOfMillions()
+{
+    const auto history = Months(240, [](int i, MonthRecord& month) {
+        month.Funds = 50'000'000.0 + i * 2'500'000.0; // to 6億5000万
+        month.TotalIncome = 2'000'000.0 + 1'500'000.0 * std::sin(i / 10.0);
+    });
+    const ChartFrame frame = LayOutChart(history, AllShown, QSizeF(720, 460), Metrics);
+    const ChartPane& pane = PaneOf(frame, ChartFrame::TotalIncomeSeries);
+    const std::vector<QPointF>& income = frame.Lines[ChartFrame::TotalIncomeSeries].Points;
+    const auto [top, bottom] = std::minmax_element(income.cbegin(), income.cend(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    QVERIFY2(bottom->y() - top->y() >= pane.Plot.height() / 2,
+             qPrintable(QStringLiteral("%1 of %2 pixels").arg(bottom->y() - top->y()).arg(pane.Plot.height())));
+    QVERIFY(pane.Plot.height() >= 60);
+    QVERIFY(&pane != &PaneOf(frame, ChartFrame::FundsSeries));
+    QCOMPARE(pane.Title.Text, QStringLiteral("総月収"));
+    QCOMPARE(PaneOf(frame, ChartFrame::FundsSeries).Title.Text, QStringLiteral("資金"));
 }
 
 QTEST_GUILESS_MAIN(ChartLayoutTest)
