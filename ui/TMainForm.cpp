@@ -37,6 +37,7 @@
 #include "SoundBoard.h"
 #include "StatusPanelRow.h"
 #include "TAboutForm.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -400,9 +401,7 @@ void TMainForm::FormCreate()
     RefreshView();
 
     const int menuHeight = menuBar()->sizeHint().height();
-    resize(DesignClientWidth, DesignClientHeight + menuHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceWindow(*this, nullptr, QSize(DesignClientWidth, DesignClientHeight + menuHeight));
 }
 
 // ---- Display ----
@@ -660,7 +659,7 @@ void TMainForm::HelpTopicSearch1Execute()
             return;
         }
         m_helpWindow = help;
-        help->move(frameGeometry().center() - help->rect().center());
+        PlaceWindow(*help, this);
     }
     m_helpWindow->ShowTopicFinder();
 }
@@ -671,7 +670,7 @@ void TMainForm::HistoryCmdExecute()
     if (!m_historyChart) {
         m_historyChart = new HistoryChartWindow(m_history, [this](double yen) { return money(yen); }, this);
         m_historyChart->setWindowIcon(windowIcon());
-        m_historyChart->move(frameGeometry().center() - m_historyChart->rect().center());
+        PlaceWindow(*m_historyChart, this);
         // The game runs on while the chart is in front: Esc stops it from there too, and the
         // chart's own key brings it forward as from the game.
         m_historyChart->addAction(action("SpeedStopCmd"));
