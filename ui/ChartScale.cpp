@@ -100,18 +100,30 @@ LogScale FitLogScale(double smallest, double largest, int maxLabels)
 
 LinearScale FitLinearScale(double smallest, double largest, int maxLabels)
 {
-    const double low = std::min(0.0, smallest);
-    const double high = std::max(0.0, largest);
-    const double span = high - low > 0 ? high - low : 10'000'000; // nothing to show yet: 0 to 1000万
-    const double step = std::max(1.0, RoundUp(span / std::max(1, maxLabels - 1)));
     LinearScale scale;
-    scale.Low = std::floor(low / step + 1e-9) * step;
-    scale.High = std::max(std::ceil(high / step - 1e-9) * step, scale.Low + step);
-    if (high - low <= 0)
-        scale.High = std::max(scale.High, span);
-    const auto count = static_cast<long long>(std::llround((scale.High - scale.Low) / step));
-    for (long long k = 0; k <= count; ++k) {
-        const double value = scale.Low + static_cast<double>(k) * step;
+    scale.Low = std::min(0.0, smallest);
+    scale.High = std::max(0.0, largest);
+    if (scale.High - scale.Low <= 0) // nothing to show yet: 0 to 1000万
+        scale.High = 10'000'000;
+    // A little room beyond the values, so a line at its extreme does not run along the pane's
+    // edge; none below zero when no value is.
+    const double margin = (scale.High - scale.Low) / 20;
+    if (scale.High > 0)
+        scale.High += margin;
+    if (scale.Low < 0)
+        scale.Low -= margin;
+
+    // The finest round step that leaves no more than maxLabels ticks, but never fewer than two.
+    maxLabels = std::max(2, maxLabels);
+    const auto ticks = [&scale](double step) {
+        return static_cast<long long>(std::floor(scale.High / step + 1e-9) - std::ceil(scale.Low / step - 1e-9)) + 1;
+    };
+    const auto coarser = [](double step) { return RoundUp(step * (1 + 1e-6)); };
+    double step = RoundDown((scale.High - scale.Low) / maxLabels);
+    while (ticks(step) > maxLabels && ticks(coarser(step)) >= 2)
+        step = coarser(step);
+    for (auto k = static_cast<long long>(std::ceil(scale.Low / step - 1e-9)); static_cast<double>(k) * step <= scale.High * (1 + 1e-9); ++k) {
+        const double value = static_cast<double>(k) * step;
         scale.Ticks.push_back({value, JapaneseAmount(value)});
     }
     return scale;

@@ -28,12 +28,15 @@ struct LogScale {
 // maxLabels labels: 1-2-5 steps while the range spans two decades or less, whole decades beyond.
 LogScale FitLogScale(double smallest, double largest, int maxLabels);
 
-// A linear money axis that always includes zero, so debt shows below the zero line.
+// A linear money axis that always includes zero, so a debt or a loss shows below the zero line.
 struct LinearScale {
-    double Low = 0;
-    double High = 1;
-    std::vector<AxisTick> Ticks; // every tick is labelled; zero is one of them
+    double Low = 0;  // zero, or a little below the smallest value
+    double High = 1; // a little above the largest value, or zero
+    std::vector<AxisTick> Ticks; // at round steps within the axis, every one labelled; zero is one of them
 };
+// Fits an axis to values from smallest to largest: no further from them than a twentieth of
+// their range, so the line fills the pane, with 2 to maxLabels ticks (more only where fewer
+// than 2 could not be had).
 LinearScale FitLinearScale(double smallest, double largest, int maxLabels);
 
 // The time axis over the months first .. first + lastIndex: a tick at each January that starts a

@@ -1,25 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's help window: the HTML help document beside its contents, keyword index and full-text search.
+// The game's help window: the help document beside its contents, keyword index and full-text search.
 #include "HelpWindow.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCollator>
 #include <QColor>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
-#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -33,40 +26,8 @@
 
 namespace {
 
-const QString IndexAnchor = QStringLiteral("index");
-constexpr int AnchorRole = Qt::UserRole;        // keyword item: the anchor it leads to
-constexpr int SectionRole = Qt::UserRole;       // contents and search items: the section index
-constexpr int FilterTextRole = Qt::UserRole + 1;    // keyword item: the keyword, folded
-constexpr int FilterReadingRole = Qt::UserRole + 2; // keyword item: its reading, folded
-
-// Full-width Latin letters, digits and signs count as their ASCII twins, and the ideographic and
-// no-break spaces as a space, so "ｃｔｒｌ" finds "Ctrl" and "5%" finds "5％". Every character
-// maps to exactly one, so positions in the folded text are positions in the unfolded one.
-QString foldWidth(QString text)
-{
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000 || u == 0x00A0)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
-// For the keyword filter: also katakana as hiragana, case and blanks ignored, so that "チョウシ",
-// "ちょうし" and "ボリュームコントロール" all find their keywords.
-QString foldForFilter(const QString& text)
-{
-    QString folded;
-    for (QChar c : foldWidth(text).toCaseFolded()) {
-        const char16_t u = c.unicode();
-        if (c.isSpace())
-            continue;
-        folded += (u >= 0x30A1 && u <= 0x30F6) ? QChar(char16_t(u - 0x60)) : c;
-    }
-    return folded;
-}
+constexpr int AnchorRole = Qt::UserRole;  // keyword item: the anchor it leads to
+constexpr int SectionRole = Qt::UserRole; // contents and search items: the section index
 
 // Japanese runs its words together, so a narrow label would break a line anywhere, even inside
 // a word. Each phrase is glued with word joiners (its blanks made no-break spaces) so that lines
@@ -93,11 +54,6 @@ QString Phrases(const QStringList& phrases)
     return glued.join(QString());
 }
 
-QString cannotOpen(const QString& path, const QString& reason)
-{
-    return QStringLiteral("ヘルプファイル「%1」を開けません。\n%2").arg(QDir::toNativeSeparators(path), reason);
-}
-
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -112,34 +68,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 bool HelpWindow::LoadDocument(const QString& path, QString* errorText)
 {
-    const auto fail = [&](const QString& reason) {
-        if (errorText)
-            *errorText = cannotOpen(path, reason);
+    std::optional<HelpDocument> document = HelpDocument::FromFile(path, errorText);
+    if (!document)
         return false;
-    };
-
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return fail(QStringLiteral("ファイルが見つかりません。"));
-    if (info.isDir())
-        return fail(QStringLiteral("ファイルではなくフォルダーです。"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString()));
-
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); // a cut-off last character is an error too
-    const QString html = decoder.decode(bytes);
-    if (decoder.hasError())
-        return fail(QStringLiteral("ファイルの文字コードが UTF-8 ではありません。"));
-    if (html.trimmed().isEmpty())
-        return fail(QStringLiteral("ファイルが空です。"));
-
-    m_documentPath = info.absoluteFilePath();
-    m_browser->setHtml(html);
-    collectSections();
+    m_document = std::move(*document);
+    m_browser->setHtml(m_document.Html());
     fillContents();
     fillKeywords();
     startAfresh();
@@ -154,43 +87,13 @@ void HelpWindow::startAfresh()
     m_searchResults->clear();
     m_searchStatus->clear();
     m_searchedText.clear();
-    m_searchHits.clear();
+    m_found = {};
     highlight({}, 0);
     m_keywordFilter->clear();
     m_contents->setCurrentItem(m_contents->topLevelItem(0));
     m_contents->scrollToTop();
     m_browser->setTextCursor(QTextCursor(m_browser->document()));
     m_browser->verticalScrollBar()->setValue(0);
-}
-
-void HelpWindow::collectSections()
-{
-    m_sections.clear();
-    m_anchorPositions.clear();
-    QList<int> headingStarts; // of every heading: the title (h1) ends a section but starts none
-    const QTextDocument* document = m_browser->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QString firstAnchor;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            for (const QString& name : fragment.charFormat().anchorNames()) {
-                if (firstAnchor.isEmpty())
-                    firstAnchor = name;
-                if (!m_anchorPositions.contains(name))
-                    m_anchorPositions.insert(name, fragment.position());
-            }
-        }
-        const int level = block.blockFormat().headingLevel();
-        if (level < 1 || level > 3)
-            continue;
-        headingStarts.append(block.position());
-        if (level > 1)
-            m_sections.append(Section{block.text().simplified(), level, firstAnchor, block.position(), 0});
-    }
-    for (Section& section : m_sections) {
-        const auto next = std::upper_bound(headingStarts.cbegin(), headingStarts.cend(), section.start);
-        section.end = next != headingStarts.cend() ? *next : document->characterCount();
-    }
 }
 
 // ---- Controls ---------------------------------------------------------------------------------
@@ -296,13 +199,14 @@ void HelpWindow::fillContents()
 {
     m_contents->clear();
     QTreeWidgetItem* chapter = nullptr;
-    for (int i = 0; i < m_sections.size(); ++i) {
-        const Section& section = m_sections[i];
-        QTreeWidgetItem* item = (section.level == 3 && chapter) ? new QTreeWidgetItem(chapter)
+    const QList<HelpDocument::Section>& sections = m_document.Sections();
+    for (int i = 0; i < sections.size(); ++i) {
+        const HelpDocument::Section& section = sections[i];
+        QTreeWidgetItem* item = (section.Level == 3 && chapter) ? new QTreeWidgetItem(chapter)
                                                                  : new QTreeWidgetItem(m_contents);
-        item->setText(0, section.heading);
+        item->setText(0, section.Heading);
         item->setData(0, SectionRole, i);
-        if (section.level == 2)
+        if (section.Level == 2)
             chapter = item;
     }
     m_contents->expandAll();
@@ -312,85 +216,23 @@ void HelpWindow::fillContents()
 
 void HelpWindow::fillKeywords()
 {
-    struct Keyword {
-        QString text;
-        QString reading;
-        QString anchor;
-    };
-    QList<Keyword> keywords;
-
-    const QTextDocument* document = m_browser->document();
-    for (const Section& section : std::as_const(m_sections)) {
-        if (section.anchor != IndexAnchor)
-            continue;
-        for (QTextBlock block = document->findBlock(section.start); block.isValid() && block.position() < section.end;
-             block = block.next()) {
-            QString previousHref;
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
-                const QString href = format.isAnchor() ? format.anchorHref() : QString();
-                if (!href.startsWith(QLatin1Char('#'))) {
-                    previousHref.clear();
-                    continue;
-                }
-                // A keyword set in two styles comes in two fragments of the same link.
-                if (href == previousHref) {
-                    keywords.last().text += it.fragment().text();
-                    continue;
-                }
-                previousHref = href;
-                keywords.append(Keyword{it.fragment().text(), format.toolTip(), href.mid(1)});
-            }
-        }
-    }
-
-    QCollator collator(QLocale(QLocale::Japanese, QLocale::Japan));
-    collator.setNumericMode(true);
-    for (Keyword& keyword : keywords) {
-        keyword.text = keyword.text.simplified();
-        if (keyword.reading.isEmpty())
-            keyword.reading = keyword.text;
-    }
-    std::stable_sort(keywords.begin(), keywords.end(), [&collator](const Keyword& a, const Keyword& b) {
-        const int byReading = collator.compare(a.reading, b.reading);
-        return byReading != 0 ? byReading < 0 : collator.compare(a.text, b.text) < 0;
-    });
-
     m_keywords->clear();
-    for (const Keyword& keyword : std::as_const(keywords)) {
-        const bool repeated = std::count_if(keywords.cbegin(), keywords.cend(),
-                                            [&keyword](const Keyword& k) { return k.text == keyword.text; }) > 1;
-        QString label = keyword.text;
-        if (repeated && m_anchorPositions.contains(keyword.anchor)) {
-            const int section = sectionAt(m_anchorPositions.value(keyword.anchor));
-            if (section >= 0)
-                label += QStringLiteral("（%1）").arg(m_sections[section].heading);
-        }
-        auto* item = new QListWidgetItem(label, m_keywords);
-        item->setData(AnchorRole, keyword.anchor);
-        item->setData(FilterTextRole, foldForFilter(keyword.text));
-        item->setData(FilterReadingRole, foldForFilter(keyword.reading));
-        if (keyword.reading != keyword.text)
-            item->setToolTip(keyword.reading);
+    for (const HelpDocument::Keyword& keyword : m_document.Keywords()) {
+        auto* item = new QListWidgetItem(keyword.Label, m_keywords);
+        item->setData(AnchorRole, keyword.Anchor);
+        if (keyword.Reading != keyword.Text)
+            item->setToolTip(keyword.Reading);
     }
     m_keywordFilter->clear();
     filterKeywords(QString());
 }
 
-// A keyword stays listed when the filter is part of it or begins its reading: "し" keeps 資金 and
-// 終了 but not 会社, as an index would, while "投入" still finds 資金投入.
 void HelpWindow::filterKeywords(const QString& filter)
 {
-    const QString folded = foldForFilter(filter);
-    QListWidgetItem* first = nullptr;
-    for (int row = 0; row < m_keywords->count(); ++row) {
-        QListWidgetItem* item = m_keywords->item(row);
-        const bool matches = item->data(FilterTextRole).toString().contains(folded)
-                             || item->data(FilterReadingRole).toString().startsWith(folded);
-        item->setHidden(!matches);
-        if (matches && !first)
-            first = item;
-    }
+    const QList<int> matching = m_document.KeywordsMatching(filter);
+    for (int row = 0; row < m_keywords->count(); ++row)
+        m_keywords->item(row)->setHidden(!matching.contains(row));
+    QListWidgetItem* first = matching.isEmpty() ? nullptr : m_keywords->item(matching.first());
     m_keywords->setCurrentItem(first);
     if (first)
         m_keywords->scrollToItem(first, QAbstractItemView::PositionAtTop);
@@ -407,7 +249,7 @@ void HelpWindow::activateKeyword(QListWidgetItem* item)
 void HelpWindow::runSearch()
 {
     m_searchedText = m_searchEdit->text().trimmed();
-    m_searchHits.clear();
+    m_found = m_document.Search(m_searchedText);
     m_searchResults->clear();
     if (m_searchedText.isEmpty()) {
         m_searchStatus->clear();
@@ -415,61 +257,36 @@ void HelpWindow::runSearch()
         return;
     }
 
-    QMap<int, int> hitsPerSection;
-    for (int hit : findAll(m_searchedText)) {
-        const int section = sectionAt(hit);
-        if (!isSearchable(section))
-            continue;
-        m_searchHits.append(hit);
-        ++hitsPerSection[section];
-    }
-    for (auto it = hitsPerSection.cbegin(); it != hitsPerSection.cend(); ++it) {
-        auto* item = new QListWidgetItem(m_sections[it.key()].heading, m_searchResults);
-        item->setData(SectionRole, it.key());
-        item->setToolTip(QStringLiteral("%1 か所").arg(it.value()));
+    for (const HelpDocument::SectionHits& found : std::as_const(m_found.Sections)) {
+        auto* item = new QListWidgetItem(m_document.Sections()[found.Section].Heading, m_searchResults);
+        item->setData(SectionRole, found.Section);
+        item->setToolTip(QStringLiteral("%1 か所").arg(found.Count));
     }
     const QString quoted = QStringLiteral("「%1」").arg(m_searchedText);
-    m_searchStatus->setText(hitsPerSection.isEmpty()
+    m_searchStatus->setText(m_found.Sections.isEmpty()
                                 ? Phrases({quoted + QStringLiteral("は"), QStringLiteral("見つかりませんでした。")})
                                 : Phrases({quoted + QStringLiteral("を含む項目が"), QStringLiteral(" "),
-                                           QStringLiteral("%1 個見つかりました。").arg(hitsPerSection.size())}));
+                                           QStringLiteral("%1 個見つかりました。").arg(m_found.Sections.size())}));
     if (m_searchResults->count() > 0)
         m_searchResults->setCurrentRow(0);
-    highlight(m_searchHits, int(m_searchedText.size()));
+    highlight(m_found.Hits, int(m_searchedText.size()));
 }
 
 void HelpWindow::showSearchHit(QListWidgetItem* item)
 {
     if (!item)
         return;
-    const Section& section = m_sections[item->data(SectionRole).toInt()];
-    const auto hit = std::find_if(m_searchHits.cbegin(), m_searchHits.cend(),
-                                  [&section](int position) { return position >= section.start && position < section.end; });
-    if (hit == m_searchHits.cend())
+    const int section = item->data(SectionRole).toInt();
+    const auto found = std::find_if(m_found.Sections.cbegin(), m_found.Sections.cend(),
+                                    [section](const HelpDocument::SectionHits& hits) { return hits.Section == section; });
+    if (found == m_found.Sections.cend())
         return;
-    scrollToTop(section.start);
+    scrollToTop(m_document.Sections()[section].Start);
     QTextCursor cursor(m_browser->document());
-    cursor.setPosition(*hit);
-    cursor.setPosition(*hit + int(m_searchedText.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(found->First);
+    cursor.setPosition(found->First + int(m_searchedText.size()), QTextCursor::KeepAnchor);
     m_browser->setTextCursor(cursor);
     m_browser->ensureCursorVisible();
-}
-
-// Every place the text occurs, in document order. Latin letters match in either case and either
-// width; a match never runs across two paragraphs or table cells.
-QList<int> HelpWindow::findAll(const QString& text) const
-{
-    QList<int> hits;
-    const QString needle = foldWidth(text);
-    if (needle.isEmpty())
-        return hits;
-    for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next()) {
-        const QString haystack = foldWidth(block.text());
-        for (qsizetype at = haystack.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
-             at = haystack.indexOf(needle, at + needle.size(), Qt::CaseInsensitive))
-            hits.append(block.position() + int(at));
-    }
-    return hits;
 }
 
 void HelpWindow::highlight(const QList<int>& hits, int length)
@@ -486,46 +303,27 @@ void HelpWindow::highlight(const QList<int>& hits, int length)
     m_browser->setExtraSelections(selections);
 }
 
-// The title with its links and the index only point at the topics; a word found there would
-// list them for every search.
-bool HelpWindow::isSearchable(int sectionIndex) const
-{
-    return sectionIndex >= 0 && m_sections[sectionIndex].anchor != IndexAnchor;
-}
-
-int HelpWindow::sectionAt(int position) const
-{
-    for (int i = int(m_sections.size()) - 1; i >= 0; --i) {
-        if (position >= m_sections[i].start)
-            return position < m_sections[i].end ? i : -1;
-    }
-    return -1;
-}
-
 // ---- Navigation -------------------------------------------------------------------------------
 
 void HelpWindow::openLink(const QUrl& url)
 {
-    const QUrl document = QUrl::fromLocalFile(m_documentPath);
-    const QUrl target = url.isRelative() ? document.resolved(url) : url;
-    if (target.adjusted(QUrl::RemoveFragment) == document) {
-        showAnchor(target.fragment());
+    if (const std::optional<QString> anchor = m_document.AnchorOfLink(url)) {
+        showAnchor(*anchor);
         return;
     }
-    QDesktopServices::openUrl(target);
+    QDesktopServices::openUrl(m_document.ResolveLink(url));
 }
 
 void HelpWindow::showSection(int sectionIndex)
 {
-    if (sectionIndex >= 0 && sectionIndex < m_sections.size())
-        scrollToTop(m_sections[sectionIndex].start);
+    if (sectionIndex >= 0 && sectionIndex < m_document.Sections().size())
+        scrollToTop(m_document.Sections()[sectionIndex].Start);
 }
 
 void HelpWindow::showAnchor(const QString& anchor)
 {
-    const auto found = m_anchorPositions.constFind(anchor);
-    if (found != m_anchorPositions.cend())
-        scrollToTop(found.value());
+    if (const std::optional<int> position = m_document.AnchorPosition(anchor))
+        scrollToTop(*position);
 }
 
 // Puts the paragraph holding the position at the top of the view (as far as the document

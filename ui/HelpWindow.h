@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's help window: the HTML help document beside its contents, keyword index and full-text search.
+// The game's help window: the help document beside its contents, keyword index and full-text search.
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include "HelpDocument.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,11 +18,8 @@ class QTextBrowser;
 class QTreeWidget;
 class QUrl;
 
-// Everything the window offers is read from the document itself: each h2/h3 heading starts a
-// section (its id is the anchor the contents and links scroll to), and the links of the section
-// with the id "index" are the keywords, sorted by the reading in their title attribute. The
-// search is our own substring search over the document's text, so any Japanese word is found
-// (a word index would need a Japanese word splitter).
+// Shows a HelpDocument: its sections as the contents, its keywords with a filter, and its search
+// with the places found marked. The document decides what is found; the window only shows it.
 class HelpWindow : public QWidget {
     Q_OBJECT
 
@@ -37,18 +35,8 @@ public:
     void ShowTopicFinder();
 
 private:
-    // A heading and the text up to the next heading, as positions in the browser's document.
-    struct Section {
-        QString heading;
-        int level = 2; // 2 or 3
-        QString anchor;
-        int start = 0; // the heading's first character
-        int end = 0;   // one past the section's last character
-    };
-
     void createControls();
     void startAfresh();
-    void collectSections();
     void fillContents();
     void fillKeywords();
     void filterKeywords(const QString& filter);
@@ -59,16 +47,11 @@ private:
     void showSection(int sectionIndex);
     void showAnchor(const QString& anchor);
     void scrollToTop(int position);
-    int sectionAt(int position) const;
-    bool isSearchable(int sectionIndex) const;
-    QList<int> findAll(const QString& text) const;
     void highlight(const QList<int>& hits, int length);
 
-    QString m_documentPath;
-    QList<Section> m_sections;
-    QHash<QString, int> m_anchorPositions; // anchor name -> position of its first character
+    HelpDocument m_document{QString()};
     QString m_searchedText; // the text the current search results were made for
-    QList<int> m_searchHits; // where it was found in the searchable sections, in document order
+    HelpDocument::SearchResult m_found; // what it found
 
     QTextBrowser* m_browser = nullptr;
     QTabWidget* m_tabs = nullptr;

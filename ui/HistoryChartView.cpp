@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drawing of the history chart: company values above, funds and total income below, over the months.
+// The drawing of the history chart: company values above, funds and total income each below, over the months.
 #include "HistoryChartView.h"
 
 #include <QEvent>
@@ -10,11 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <tuple>
 
 #include "ChartLinePainter.h"
-#include "GameDateText.h"
 
 namespace {
 
@@ -41,13 +38,25 @@ const QColor SeriesColours[HistoryChartView::SeriesCount] = {
 constexpr double ThinLine = 1.4;
 constexpr double BoldLine = 3.4; // while the player owns the company
 
-QStringList Labels(const std::vector<AxisTick>& ticks)
+QStringList Texts(const std::vector<ChartLabel>& labels)
 {
-    QStringList labels;
-    for (const AxisTick& tick : ticks)
-        if (!tick.Label.isEmpty())
-            labels << tick.Label;
-    return labels;
+    QStringList texts;
+    for (const ChartLabel& label : labels)
+        texts << label.Text;
+    return texts;
+}
+
+QColor GridLineColour(ChartGridLine::Kind kind)
+{
+    switch (kind) {
+    case ChartGridLine::Kind::Guide:
+        return GuideColour;
+    case ChartGridLine::Kind::Grid:
+        return GridColour;
+    case ChartGridLine::Kind::Zero:
+        return ZeroColour;
+    }
+    return GridColour;
 }
 
 QPen LinePen(const QColor& colour, double width)
@@ -67,16 +76,6 @@ HistoryChartView::HistoryChartView(const GameHistory& history, MoneyText money, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-QString HistoryChartView::SeriesName(int series)
-{
-    if (series == FundsSeries)
-        return QStringLiteral("資金");
-    if (series == TotalIncomeSeries)
-        return QStringLiteral("総月収");
-    // The companies are named after their row, "A社" to "E社", like the game names them.
-    return QChar(u'A' + series) + QStringLiteral("社");
-}
-
 QColor HistoryChartView::SeriesColor(int series)
 {
     return SeriesColours[series];
@@ -91,15 +90,15 @@ void HistoryChartView::HistoryChanged()
 
 void HistoryChartView::SetSeriesVisible(int series, bool visible)
 {
-    if (m_visible[series] == visible)
+    if (m_visible[static_cast<std::size_t>(series)] == visible)
         return;
-    m_visible[series] = visible;
+    m_visible[static_cast<std::size_t>(series)] = visible;
     invalidate();
 }
 
 void HistoryChartView::invalidate()
 {
-    m_frame.reset();
+    m_laidOut = false;
     m_stale = true;
     update();
 }
@@ -134,115 +133,38 @@ void HistoryChartView::leaveEvent(QEvent* event)
 
 // ---- Layout --------------------------------------------------------------------------------
 
-double HistoryChartView::Frame::valueY(double yen) const
+const ChartFrame& HistoryChartView::frame() const
 {
-    const double share = (std::log2(std::max(1.0, yen)) - logLow) / logSpan;
-    return valuePlot.bottom() - share * valuePlot.height();
-}
-
-double HistoryChartView::Frame::moneyY(double yen) const
-{
-    const double share = (yen - money.Low) / (money.High - money.Low);
-    return moneyPlot.bottom() - share * moneyPlot.height();
-}
-
-const HistoryChartView::Frame& HistoryChartView::frame() const
-{
-    if (!m_frame)
-        m_frame = buildFrame();
-    return *m_frame;
-}
-
-HistoryChartView::Frame HistoryChartView::buildFrame() const
-{
-    Frame frame;
-    const auto months = m_history.Months();
-    const QFontMetricsF metrics(font());
-    const double line = metrics.height();
-
-    // Top to bottom: the value pane's title, the value pane, the money pane's title, the money
-    // pane, the years. The value pane gets the larger share: it holds five lines.
-    const double top = line + 6;
-    const double gap = line + 14;
-    const double bottom = line + 8;
-    const double yearWidth = label(QStringLiteral("2000年")).size().width();
-    const double right = std::ceil(yearWidth / 2) + 8; // room for the last year's label
-    const double panes = std::max(40.0, height() - top - gap - bottom);
-    const double valueHeight = std::round(panes * 0.6);
-    const double moneyHeight = panes - valueHeight;
-    const auto labelsFitting = [&](double paneHeight) { return std::max(2, static_cast<int>(paneHeight / (line * 2.2))); };
-
-    ChartLinePainter::ClearWideVectorState();
-    double smallestValue = std::numeric_limits<double>::infinity();
-    double largestValue = 0;
-    double smallestMoney = 0;
-    double largestMoney = 0;
-    for (const MonthRecord& month : months) {
-        for (int c = 0; c < CompanyCount; ++c) {
-            if (!m_visible[c])
-                continue;
-            smallestValue = std::min(smallestValue, month.Companies[c].Value);
-            largestValue = std::max(largestValue, month.Companies[c].Value);
-            frame.hasValues = true;
-        }
-        if (m_visible[FundsSeries]) {
-            smallestMoney = std::min(smallestMoney, month.Funds);
-            largestMoney = std::max(largestMoney, month.Funds);
-            frame.hasMoney = true;
-        }
-        if (m_visible[TotalIncomeSeries]) {
-            smallestMoney = std::min(smallestMoney, month.TotalIncome);
-            largestMoney = std::max(largestMoney, month.TotalIncome);
-            frame.hasMoney = true;
-        }
+    if (!m_laidOut) {
+        // The arithmetic of the layout right after Qt's drawing (see ChartLinePainter).
+        ChartLinePainter::ClearWideVectorState();
+        const ChartTextMetrics metrics{QFontMetricsF(font()).height(),
+                                       [this](const QString& text) { return label(text).size(); }};
+        m_frame = LayOutChart(m_history.Months(), m_visible, size(), metrics, std::move(m_frame));
+        m_laidOut = true;
     }
-    if (frame.hasValues)
-        frame.values = FitLogScale(smallestValue, largestValue, labelsFitting(valueHeight));
-    frame.logLow = std::log2(frame.values.Low);
-    frame.logSpan = std::log2(frame.values.High) - frame.logLow;
-    if (frame.hasMoney)
-        frame.money = FitLinearScale(smallestMoney, largestMoney, labelsFitting(moneyHeight));
-
-    double labelWidth = label(QStringLiteral("1000万")).size().width();
-    for (const AxisTick& tick : frame.values.Ticks)
-        labelWidth = std::max(labelWidth, label(tick.Label).size().width());
-    for (const AxisTick& tick : frame.money.Ticks)
-        labelWidth = std::max(labelWidth, label(tick.Label).size().width());
-    const double left = std::ceil(labelWidth) + 12;
-    const double plotWidth = std::max(40.0, width() - left - right);
-
-    frame.valuePlot = QRectF(left, top, plotWidth, valueHeight);
-    frame.moneyPlot = QRectF(left, top + valueHeight + gap, plotWidth, moneyHeight);
-    frame.lastIndex = std::max<int>(12, static_cast<int>(months.size()) - 1);
-    const std::chrono::year_month first = months.empty() ? std::chrono::year{2001} / std::chrono::January
-                                                         : months.front().Month;
-    frame.years = YearTicks(first, frame.lastIndex, plotWidth / frame.lastIndex, yearWidth + line);
-    return frame;
+    return m_frame;
 }
 
-QStringList HistoryChartView::ValueAxisLabels() const
+QStringList HistoryChartView::AxisLabels(int series) const
 {
-    std::vector<AxisTick> ticks = frame().values.Ticks;
-    std::reverse(ticks.begin(), ticks.end());
-    return Labels(ticks);
-}
-
-QStringList HistoryChartView::MoneyAxisLabels() const
-{
-    std::vector<AxisTick> ticks = frame().money.Ticks;
-    std::reverse(ticks.begin(), ticks.end());
-    return Labels(ticks);
+    const ChartFrame& current = frame();
+    const int holding = series < CompanyCount ? -1 : series;
+    for (const ChartPane& pane : current.Panes)
+        if (pane.Series == holding)
+            return Texts(pane.Labels);
+    return {};
 }
 
 QStringList HistoryChartView::YearLabels() const
 {
-    return Labels(frame().years);
+    return Texts(frame().YearLabels);
 }
 
 QPoint HistoryChartView::PointOfMonth(int index) const
 {
-    const Frame& current = frame();
-    return QPointF(current.x(index), current.valuePlot.center().y()).toPoint();
+    const ChartFrame& current = frame();
+    return QPointF(current.X(index), current.Panes.front().Plot.center().y()).toPoint();
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -253,8 +175,12 @@ void HistoryChartView::paintEvent(QPaintEvent*)
         renderCache();
     QPainter painter(this);
     painter.drawImage(0, 0, m_cache);
-    if (const int month = hoveredMonth(); month >= 0)
-        drawReadout(painter, frame(), month);
+    if (const int month = hoveredMonth(); month >= 0) {
+        const QFontMetricsF metrics(font());
+        drawReadout(painter, ReadOutMonth(frame(), m_history.Months()[static_cast<std::size_t>(month)], month, m_visible,
+                                          m_money, *m_pointer, size(), metrics.height(),
+                                          [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+    }
 }
 
 void HistoryChartView::renderCache()
@@ -269,7 +195,7 @@ void HistoryChartView::renderCache()
     }
     m_cache.fill(Background);
     m_stale = false;
-    const Frame& current = frame();
+    const ChartFrame& current = frame();
     {
         QPainter painter(&m_cache);
         painter.setFont(font());
@@ -279,53 +205,36 @@ void HistoryChartView::renderCache()
     drawCompanies(current);
 }
 
-void HistoryChartView::drawGrid(QPainter& painter, const Frame& frame) const
+void HistoryChartView::drawGrid(QPainter& painter, const ChartFrame& frame) const
 {
-    const double line = QFontMetricsF(font()).height();
-    const auto axisLabel = [&](double y, const QString& text) {
-        const QStaticText& laidOut = label(text);
-        painter.drawStaticText(QPointF(frame.valuePlot.left() - 6 - laidOut.size().width(), y - laidOut.size().height() / 2),
-                               laidOut);
-    };
-
-    // The years across both panes.
+    // The years across every pane.
     painter.setPen(QPen(GuideColour, 1));
-    for (const AxisTick& tick : frame.years) {
-        const double x = std::round(frame.x(tick.Value)) + 0.5;
-        painter.drawLine(QPointF(x, frame.valuePlot.top()), QPointF(x, frame.valuePlot.bottom()));
-        painter.drawLine(QPointF(x, frame.moneyPlot.top()), QPointF(x, frame.moneyPlot.bottom()));
-    }
+    for (const double x : frame.YearLines)
+        for (const ChartPane& pane : frame.Panes)
+            painter.drawLine(QPointF(x, pane.Plot.top()), QPointF(x, pane.Plot.bottom()));
 
-    for (const AxisTick& tick : frame.values.Ticks) {
-        const double y = std::round(frame.valueY(tick.Value)) + 0.5;
-        painter.setPen(QPen(tick.Label.isEmpty() ? GuideColour : GridColour, 1));
-        painter.drawLine(QPointF(frame.valuePlot.left(), y), QPointF(frame.valuePlot.right(), y));
-    }
-    for (const AxisTick& tick : frame.money.Ticks) {
-        const double y = std::round(frame.moneyY(tick.Value)) + 0.5;
-        painter.setPen(QPen(tick.Value == 0 ? ZeroColour : GridColour, 1));
-        painter.drawLine(QPointF(frame.moneyPlot.left(), y), QPointF(frame.moneyPlot.right(), y));
+    for (const ChartPane& pane : frame.Panes) {
+        for (const ChartGridLine& line : pane.Grid) {
+            painter.setPen(QPen(GridLineColour(line.Style), 1));
+            painter.drawLine(QPointF(pane.Plot.left(), line.Y), QPointF(pane.Plot.right(), line.Y));
+        }
     }
 
     painter.setPen(QPen(BorderColour, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame.valuePlot.adjusted(-0.5, -0.5, 0.5, 0.5));
-    painter.drawRect(frame.moneyPlot.adjusted(-0.5, -0.5, 0.5, 0.5));
+    for (const ChartPane& pane : frame.Panes)
+        painter.drawRect(pane.Plot.adjusted(-0.5, -0.5, 0.5, 0.5));
 
     painter.setPen(TextColour);
-    for (const AxisTick& tick : frame.values.Ticks)
-        if (!tick.Label.isEmpty())
-            axisLabel(frame.valueY(tick.Value), tick.Label);
-    for (const AxisTick& tick : frame.money.Ticks)
-        axisLabel(frame.moneyY(tick.Value), tick.Label);
-    for (const AxisTick& tick : frame.years) {
-        const QStaticText& laidOut = label(tick.Label);
-        painter.drawStaticText(QPointF(frame.x(tick.Value) - laidOut.size().width() / 2, frame.moneyPlot.bottom() + 3), laidOut);
-    }
+    for (const ChartPane& pane : frame.Panes)
+        for (const ChartLabel& text : pane.Labels)
+            painter.drawStaticText(text.At, label(text.Text));
+    for (const ChartLabel& text : frame.YearLabels)
+        painter.drawStaticText(text.At, label(text.Text));
 
     painter.setPen(TitleColour);
-    painter.drawStaticText(QPointF(frame.valuePlot.left(), frame.valuePlot.top() - line - 3), label(QStringLiteral("評価額（対数目盛）")));
-    painter.drawStaticText(QPointF(frame.moneyPlot.left(), frame.moneyPlot.top() - line - 3), label(QStringLiteral("資金・総月収")));
+    for (const ChartPane& pane : frame.Panes)
+        painter.drawStaticText(pane.Title.At, label(pane.Title.Text));
 }
 
 void HistoryChartView::makeMarkers(double size, qreal ratio)
@@ -357,93 +266,64 @@ void HistoryChartView::makeMarkers(double size, qreal ratio)
     }
 }
 
-void HistoryChartView::drawCompanies(const Frame& frame)
+void HistoryChartView::drawCompanies(const ChartFrame& frame)
 {
-    const auto months = m_history.Months();
-    if (months.empty())
+    if (frame.Months == 0)
         return;
-    const double mark = std::max(4.0, QFontMetricsF(font()).height() * 0.38); // half a mark's width
-    makeMarkers(mark, m_cache.devicePixelRatio());
-    const double markerSide = m_markers[0][0].deviceIndependentSize().width();
-    const QPointF markerCentre(markerSide / 2, markerSide / 2);
-    ChartLinePainter lines(m_cache, frame.valuePlot.adjusted(-6, -6, 6, 6));
-    m_points.resize(months.size());
-    m_owned.resize(months.size());
-    m_notOwned.resize(months.size());
-    ChartLinePainter::ClearWideVectorState();
-    // What the painter draws over the lines: the marks, then the current month's dots.
-    std::vector<std::pair<QPointF, const QImage*>> markers;
-    std::vector<std::tuple<QPointF, QColor, double>> currents;
-
+    makeMarkers(frame.MarkSize, m_cache.devicePixelRatio());
+    QRectF clip;
     for (int c = 0; c < CompanyCount; ++c) {
-        if (!m_visible[c])
+        const ChartLine& line = frame.Lines[static_cast<std::size_t>(c)];
+        if (line.Points.empty())
             continue;
-        for (std::size_t i = 0; i < months.size(); ++i) {
-            m_points[i] = QPointF(frame.x(static_cast<double>(i)), frame.valueY(months[i].Companies[c].Value));
-            // The line from month i on is bold when the company was the player's as month i ended.
-            m_owned[i] = months[i].Companies[c].Owned;
-            m_notOwned[i] = !m_owned[i];
-        }
-        lines.Draw(m_points, m_notOwned, ThinLine, SeriesColours[c]);
-        lines.Draw(m_points, m_owned, BoldLine, SeriesColours[c]);
-
-        // The commands where they were given. Marks closer than half a mark's width would only
-        // pile up on one another, so only the first of such a crowd is drawn.
-        constexpr std::array<MonthRecord::Mark, 3> kinds{MonthRecord::Bought, MonthRecord::Sold, MonthRecord::Financed};
-        std::array<double, 3> lastX{-1e9, -1e9, -1e9};
-        for (std::size_t i = 0; i < months.size(); ++i) {
-            const std::uint8_t marks = months[i].Companies[c].Marks;
-            for (std::size_t kind = 0; marks != 0 && kind < kinds.size(); ++kind) {
-                if (!(marks & kinds[kind]) || m_points[i].x() - lastX[kind] < mark)
-                    continue;
-                lastX[kind] = m_points[i].x();
-                markers.emplace_back(m_points[i] - markerCentre, &m_markers[c][kind]);
-            }
-        }
-        const double radius = months.back().Companies[c].Owned ? 3.5 : 2.5;
-        currents.emplace_back(m_points.back(), SeriesColours[c], radius);
+        ChartLinePainter lines(m_cache, line.Clip);
+        lines.Draw(line.Points, line.Thin, ThinLine, SeriesColours[c]);
+        lines.Draw(line.Points, line.Bold, BoldLine, SeriesColours[c]);
+        clip = line.Clip;
     }
 
+    // Over the lines: the marks, then the current month's dots.
     QPainter painter(&m_cache);
-    painter.setClipRect(frame.valuePlot.adjusted(-6, -6, 6, 6));
+    painter.setClipRect(clip);
     // At whole device pixels a mark is copied as it is; anywhere else it would be resampled.
     const qreal ratio = m_cache.devicePixelRatio();
-    for (const auto& [at, marker] : markers)
-        painter.drawImage(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio), *marker);
+    const double markerSide = m_markers[0][0].deviceIndependentSize().width();
+    for (const ChartMark& mark : frame.Marks) {
+        const int kind = mark.Kind == MonthRecord::Bought ? 0 : mark.Kind == MonthRecord::Sold ? 1 : 2;
+        const QPointF at = mark.Centre - QPointF(markerSide / 2, markerSide / 2);
+        painter.drawImage(QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio),
+                          m_markers[static_cast<std::size_t>(mark.Company)][static_cast<std::size_t>(kind)]);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const auto& [at, colour, radius] : currents) {
-        painter.setBrush(colour);
-        painter.drawEllipse(at, radius, radius);
+    for (int c = 0; c < CompanyCount; ++c) {
+        const ChartLine& line = frame.Lines[static_cast<std::size_t>(c)];
+        if (line.Points.empty())
+            continue;
+        const double radius = line.Bold.back() ? 3.5 : 2.5;
+        painter.setBrush(SeriesColours[c]);
+        painter.drawEllipse(line.Points.back(), radius, radius);
     }
 }
 
-void HistoryChartView::drawMoney(const Frame& frame)
+void HistoryChartView::drawMoney(const ChartFrame& frame)
 {
-    const auto months = m_history.Months();
-    if (months.empty())
-        return;
-    ChartLinePainter lines(m_cache, frame.moneyPlot.adjusted(-4, -4, 4, 4));
-    m_points.resize(months.size());
-    ChartLinePainter::ClearWideVectorState();
-    std::vector<std::pair<QPointF, QColor>> currents; // the current month's dots, drawn last
     // Total income under the funds, so the funds stay readable where both meet.
-    for (int series : {TotalIncomeSeries, FundsSeries}) {
-        if (!m_visible[series])
-            continue;
-        for (std::size_t i = 0; i < months.size(); ++i) {
-            const double yen = series == FundsSeries ? months[i].Funds : months[i].TotalIncome;
-            m_points[i] = QPointF(frame.x(static_cast<double>(i)), frame.moneyY(yen));
-        }
-        lines.Draw(m_points, {}, series == FundsSeries ? 2.0 : 1.6, SeriesColours[series]);
-        currents.emplace_back(m_points.back(), SeriesColours[series]);
+    constexpr std::array<int, 2> order{TotalIncomeSeries, FundsSeries};
+    for (int series : order) {
+        const ChartLine& line = frame.Lines[static_cast<std::size_t>(series)];
+        if (!line.Points.empty())
+            ChartLinePainter(m_cache, line.Clip).Draw(line.Points, {}, series == FundsSeries ? 2.0 : 1.6, SeriesColours[series]);
     }
     QPainter painter(&m_cache);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const auto& [at, colour] : currents) {
-        painter.setBrush(colour);
-        painter.drawEllipse(at, 2.5, 2.5);
+    for (int series : order) {
+        const ChartLine& line = frame.Lines[static_cast<std::size_t>(series)];
+        if (line.Points.empty())
+            continue;
+        painter.setBrush(SeriesColours[series]);
+        painter.drawEllipse(line.Points.back(), 2.5, 2.5);
     }
 }
 
@@ -467,42 +347,7 @@ const QStaticText& HistoryChartView::label(const QString& text) const
 
 int HistoryChartView::hoveredMonth() const
 {
-    if (!m_pointer || m_history.empty())
-        return -1;
-    const Frame& current = frame();
-    const QPointF at = *m_pointer;
-    if (at.x() < current.valuePlot.left() - 6 || at.x() > current.valuePlot.right() + 6 ||
-        at.y() < current.valuePlot.top() || at.y() > current.moneyPlot.bottom())
-        return -1;
-    const double month = (at.x() - current.valuePlot.left()) * current.lastIndex / current.valuePlot.width();
-    return std::clamp(static_cast<int>(std::lround(month)), 0, static_cast<int>(m_history.size()) - 1);
-}
-
-std::vector<std::pair<int, QString>> HistoryChartView::readoutLines(int index) const
-{
-    const MonthRecord& month = m_history.Months()[static_cast<std::size_t>(index)];
-    std::vector<std::pair<int, QString>> lines;
-    lines.emplace_back(-1, GameDateText(month.Month));
-    for (int c = 0; c < CompanyCount; ++c) {
-        if (!m_visible[c])
-            continue;
-        const MonthRecord::Company& company = month.Companies[c];
-        QString text = QStringLiteral("%1 %2 調子 %3").arg(SeriesName(c), m_money(company.Value)).arg(company.Tone);
-        if (company.Owned)
-            text += QStringLiteral(" 自社");
-        if (company.Marks & MonthRecord::Bought)
-            text += QStringLiteral(" 買収");
-        if (company.Marks & MonthRecord::Sold)
-            text += QStringLiteral(" 売却");
-        if (company.Marks & MonthRecord::Financed)
-            text += QStringLiteral(" 資金投入");
-        lines.emplace_back(c, text);
-    }
-    if (m_visible[FundsSeries])
-        lines.emplace_back(FundsSeries, SeriesName(FundsSeries) + QLatin1Char(' ') + m_money(month.Funds));
-    if (m_visible[TotalIncomeSeries])
-        lines.emplace_back(TotalIncomeSeries, SeriesName(TotalIncomeSeries) + QLatin1Char(' ') + m_money(month.TotalIncome));
-    return lines;
+    return m_pointer ? frame().MonthAt(*m_pointer) : -1;
 }
 
 QString HistoryChartView::HoverText() const
@@ -511,59 +356,34 @@ QString HistoryChartView::HoverText() const
     if (month < 0)
         return {};
     QStringList texts;
-    for (const auto& [series, text] : readoutLines(month))
+    for (const auto& [series, text] : ChartReadoutLines(m_history.Months()[static_cast<std::size_t>(month)], m_visible, m_money))
         texts << text;
     return texts.join(QLatin1Char('\n'));
 }
 
-void HistoryChartView::drawReadout(QPainter& painter, const Frame& frame, int index) const
+void HistoryChartView::drawReadout(QPainter& painter, const ChartReadout& readout) const
 {
-    const MonthRecord& month = m_history.Months()[static_cast<std::size_t>(index)];
     painter.setRenderHint(QPainter::Antialiasing);
-    const double x = frame.x(index);
     painter.setPen(QPen(ZeroColour, 1, Qt::DashLine));
-    painter.drawLine(QPointF(x, frame.valuePlot.top()), QPointF(x, frame.valuePlot.bottom()));
-    painter.drawLine(QPointF(x, frame.moneyPlot.top()), QPointF(x, frame.moneyPlot.bottom()));
+    for (const ChartPane& pane : frame().Panes)
+        painter.drawLine(QPointF(readout.X, pane.Plot.top()), QPointF(readout.X, pane.Plot.bottom()));
 
     painter.setPen(QPen(Background, 1.5));
-    for (int series = 0; series < SeriesCount; ++series) {
-        if (!m_visible[series])
-            continue;
-        double y = 0;
-        if (series < CompanyCount)
-            y = frame.valueY(month.Companies[series].Value);
-        else
-            y = frame.moneyY(series == FundsSeries ? month.Funds : month.TotalIncome);
+    for (const auto& [series, at] : readout.Dots) {
         painter.setBrush(SeriesColours[series]);
-        painter.drawEllipse(QPointF(x, y), 4, 4);
+        painter.drawEllipse(at, 4, 4);
     }
-
-    const QFontMetricsF metrics(font());
-    const double line = metrics.height();
-    const double swatch = 16;
-    const auto lines = readoutLines(index);
-    double textWidth = 0;
-    for (const auto& [series, text] : lines)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(text));
-    const QSizeF boxSize(textWidth + swatch + 20, line * static_cast<double>(lines.size()) + 12);
-    double left = x + 14;
-    if (left + boxSize.width() > width() - 2)
-        left = x - 14 - boxSize.width();
-    const double top = std::clamp(m_pointer->y() - boxSize.height() / 2, 2.0, std::max(2.0, height() - boxSize.height() - 2));
-    const QRectF box(QPointF(std::max(2.0, left), top), boxSize);
 
     painter.setPen(QPen(BorderColour, 1));
     painter.setBrush(QColor(255, 255, 255, 240));
-    painter.drawRoundedRect(box, 4, 4);
+    painter.drawRoundedRect(readout.Box, 4, 4);
     painter.setBrush(Qt::NoBrush);
-    double y = box.top() + 6;
-    for (const auto& [series, text] : lines) {
-        if (series >= 0) {
-            painter.setPen(LinePen(SeriesColours[series], 3));
-            painter.drawLine(QPointF(box.left() + 8, y + line / 2), QPointF(box.left() + 8 + swatch - 4, y + line / 2));
+    for (const ChartReadout::Row& row : readout.Rows) {
+        if (row.Series >= 0) {
+            painter.setPen(LinePen(SeriesColours[row.Series], 3));
+            painter.drawLine(row.Swatch);
         }
         painter.setPen(TextColour);
-        painter.drawText(QRectF(box.left() + 10 + swatch, y, textWidth + 2, line), Qt::AlignLeft | Qt::AlignVCenter, text);
-        y += line;
+        painter.drawText(row.TextBox, Qt::AlignLeft | Qt::AlignVCenter, row.Text);
     }
 }

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +31,7 @@
 #include "ProgramInfo.h"
 #include "SoundBoard.h"
 #include "StatusPanelRow.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -186,9 +186,7 @@ void TMainForm::FormCreate()
     setUpGame();
 
     const int menuHeight = menuBar()->sizeHint().height();
-    resize(DesignClientWidth, DesignClientHeight + menuHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceWindow(*this, nullptr, QSize(DesignClientWidth, DesignClientHeight + menuHeight));
 }
 
 void TMainForm::setUpGame()

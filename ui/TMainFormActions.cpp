@@ -19,6 +19,7 @@
 #include "ProgramInfo.h"
 #include "SoundBoard.h"
 #include "TAboutForm.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void TMainForm::HelpTopicSearch1Execute()
             return;
         }
         m_helpWindow = help;
-        help->move(frameGeometry().center() - help->rect().center());
+        PlaceWindow(*help, this);
     }
     m_helpWindow->ShowTopicFinder();
 }
@@ -203,7 +204,7 @@ void TMainForm::HistoryCmdExecute()
     if (!m_historyChart) {
         m_historyChart = new HistoryChartWindow(m_session.History(), [this](double yen) { return money(yen); }, this);
         m_historyChart->setWindowIcon(windowIcon());
-        m_historyChart->move(frameGeometry().center() - m_historyChart->rect().center());
+        PlaceWindow(*m_historyChart, this);
         // The game runs on while the chart is in front: Esc stops it from there too, and the
         // chart's own key brings it forward as from the game.
         m_historyChart->addAction(SpeedStopCmd);

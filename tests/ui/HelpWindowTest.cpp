@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tests of the help window on the game's real help document: contents, keywords, search and paths.
+// Tests of the help window on a small fixture document: it shows the contents, keywords and search, and starts afresh.
 #include "HelpWindow.h"
 
 #include <QDir>
@@ -20,13 +20,9 @@
 
 namespace {
 
-// The copy the build puts beside the program; without the build's environment, the source file.
-QString helpDocumentPath()
+QString fixturePath()
 {
-    const QString binFolder = qEnvironmentVariable("ZAMIROKA_TEST_DATA");
-    if (!binFolder.isEmpty())
-        return QDir(binFolder).filePath(QStringLiteral("zamiroka.html"));
-    return QFINDTESTDATA("../../resources/help/zamiroka.html");
+    return QFINDTESTDATA("HelpFixture.html");
 }
 
 QStringList texts(const QListWidget* list)
@@ -65,12 +61,9 @@ private slots:
     void contentsListTheChaptersInOrderWithTheirTopicsBelow();
     void choosingAContentsEntryBringsItsHeadingIntoView();
     void aLinkInTheDocumentScrollsToItsTarget();
-    void keywordsAreSortedByTheirJapaneseReading();
-    void aKeywordFoundByWordOrReadingLeadsToItsSection_data();
-    void aKeywordFoundByWordOrReadingLeadsToItsSection();
-    void searchListsExactlyTheSectionsContainingTheText_data();
-    void searchListsExactlyTheSectionsContainingTheText();
-    void aCommonWordIsFoundInItsTopicsButNotInTheIndex();
+    void aKeywordFoundByTheFilterLeadsToItsSection_data();
+    void aKeywordFoundByTheFilterLeadsToItsSection();
+    void searchListsTheSectionsContainingTheTextAndMarksEveryPlace();
     void choosingASearchResultSelectsTheFirstHitInThatSection();
     void theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases();
     void reopeningStartsAfreshAtTheTopicFinder();
@@ -97,7 +90,8 @@ void HelpWindowTest::init()
 {
     m_window = std::make_unique<HelpWindow>();
     QString error;
-    QVERIFY2(m_window->LoadDocument(helpDocumentPath(), &error), qPrintable(error));
+    QVERIFY2(m_window->LoadDocument(fixturePath(), &error), qPrintable(error));
+    m_window->resize(600, 220); // low enough that the fixture's later topics lie out of view
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -150,18 +144,16 @@ void HelpWindowTest::contentsListTheChaptersInOrderWithTheirTopicsBelow()
     QStringList chapters;
     for (int i = 0; i < contents->topLevelItemCount(); ++i)
         chapters << contents->topLevelItem(i)->text(0);
-    QCOMPARE(chapters, (QStringList{"はじめに", "遊び方とルール", "画面の見方", "メニュー", "推移グラフ", "ヒント一覧",
-                                    "キー操作", "攻略のヒント", "索引"}));
-    QCOMPARE(childTexts(contents->topLevelItem(3)),
-             (QStringList{"ゲーム メニュー", "スピード メニュー", "選択 メニュー", "命令 メニュー", "ヘルプ メニュー"}));
+    QCOMPARE(chapters, (QStringList{"はじめに", "お金", "キー操作", "索引"}));
+    QCOMPARE(childTexts(contents->topLevelItem(1)), (QStringList{"利子", "借金"}));
 }
 
 void HelpWindowTest::choosingAContentsEntryBringsItsHeadingIntoView()
 {
     auto* contents = control<QTreeWidget>("HelpContents");
-    const QList<QTreeWidgetItem*> found = contents->findItems("命令 メニュー", Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found = contents->findItems("借金", Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);
-    const int heading = headingPosition("命令 メニュー");
+    const int heading = headingPosition("借金");
     QVERIFY(!isInView(heading));
 
     contents->setCurrentItem(found.first());
@@ -173,44 +165,28 @@ void HelpWindowTest::choosingAContentsEntryBringsItsHeadingIntoView()
 void HelpWindowTest::aLinkInTheDocumentScrollsToItsTarget()
 {
     auto* browser = control<QTextBrowser>("HelpBrowser");
-    const int heading = headingPosition("攻略のヒント");
+    const int heading = headingPosition("キー操作");
     QVERIFY(!isInView(heading));
 
-    emit browser->anchorClicked(QUrl("#tips"));
+    emit browser->anchorClicked(QUrl("#keys"));
 
     QVERIFY(isAtTopOfView(heading));
 }
 
-void HelpWindowTest::keywordsAreSortedByTheirJapaneseReading()
-{
-    // By reading, not by character code or kanji order: うわむき before かいしゃ, ばいきゃく before はやい.
-    const QStringList keywords = texts(control<QListWidget>("HelpKeywords"));
-    const auto isBefore = [&keywords](const QString& earlier, const QString& later) {
-        return keywords.contains(earlier) && keywords.contains(later) && keywords.indexOf(earlier) < keywords.indexOf(later);
-    };
-    QVERIFY(isBefore("上向き・下向き", "会社"));
-    QVERIFY(isBefore("売却", "速い"));
-    QVERIFY(isBefore("資金", "調子"));
-    QVERIFY(isBefore("ゲームクリア", "利子"));
-}
-
-void HelpWindowTest::aKeywordFoundByWordOrReadingLeadsToItsSection_data()
+void HelpWindowTest::aKeywordFoundByTheFilterLeadsToItsSection_data()
 {
     QTest::addColumn<QString>("filter");
-    QTest::addColumn<QString>("firstKeyword");
+    QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("the word itself") << "利子" << "利子" << "資金と利子";
-    QTest::newRow("its reading in hiragana") << "りし" << "利子" << "資金と利子";
-    QTest::newRow("its reading in katakana") << "ヒョウカ" << "評価額" << "評価額";
-    QTest::newRow("the start of a reading, not its middle") << "しゃ" << "借金" << "資金と利子"; // not 会社 (かいしゃ)
-    QTest::newRow("without the blank") << "ボリュームコントロール" << "ボリューム コントロール" << "ゲーム メニュー";
-    QTest::newRow("a key name in lower case") << "ctrl" << "Ctrl+A" << "キー操作";
+    QTest::newRow("a reading") << "りし" << QStringList{"利子"} << "利子";
+    QTest::newRow("the start of a reading, not its middle") << "しゃ" << QStringList{"借金"} << "借金"; // not 会社
+    QTest::newRow("a key name in lower case") << "ctrl" << QStringList{"Ctrl+A"} << "キー操作";
 }
 
-void HelpWindowTest::aKeywordFoundByWordOrReadingLeadsToItsSection()
+void HelpWindowTest::aKeywordFoundByTheFilterLeadsToItsSection()
 {
     QFETCH(QString, filter);
-    QFETCH(QString, firstKeyword);
+    QFETCH(QStringList, listed);
     QFETCH(QString, heading);
     control<QTabWidget>("HelpTabs")->setCurrentIndex(1);
     auto* filterEdit = control<QLineEdit>("HelpKeywordFilter");
@@ -219,51 +195,32 @@ void HelpWindowTest::aKeywordFoundByWordOrReadingLeadsToItsSection()
     QVERIFY(!isInView(headingAt));
 
     filterEdit->setText(filter);
-    QCOMPARE(texts(control<QListWidget>("HelpKeywords")).value(0), firstKeyword);
-    QTest::keyClick(filterEdit, Qt::Key_Return);
+    QCOMPARE(texts(control<QListWidget>("HelpKeywords")), listed);
+    QTest::keyClick(filterEdit, Qt::Key_Return); // the first one listed
 
     QVERIFY(isAtTopOfView(headingAt));
 }
 
-void HelpWindowTest::searchListsExactlyTheSectionsContainingTheText_data()
+void HelpWindowTest::searchListsTheSectionsContainingTheTextAndMarksEveryPlace()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("headings");
-    QTest::newRow("a phrase of one topic") << "4,167円" << QStringList{"資金と利子"};
-    QTest::newRow("part of a hint") << "微々たる" << QStringList{"ヒント一覧"};
-    QTest::newRow("Latin letters in another case and width") << "ｃｔｒｌ+a"
-                                                             << QStringList{"選択 メニュー", "キー操作"};
-    QTest::newRow("an absent word") << "株式公開" << QStringList{};
-}
+    search("  資金投入 "); // the blanks around are not searched for
 
-void HelpWindowTest::searchListsExactlyTheSectionsContainingTheText()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, headings);
+    QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), (QStringList{"はじめに", "借金"}));
+    const QList<QTextEdit::ExtraSelection> marks = control<QTextBrowser>("HelpBrowser")->extraSelections();
+    QCOMPARE(marks.size(), 2);
+    for (const QTextEdit::ExtraSelection& mark : marks)
+        QCOMPARE(mark.cursor.selectedText(), QStringLiteral("資金投入"));
 
-    search(text);
-
-    QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), headings);
-    QCOMPARE(readable(control<QLabel>("HelpSearchStatus")->text()).contains("見つかりませんでした"), headings.isEmpty());
-}
-
-void HelpWindowTest::aCommonWordIsFoundInItsTopicsButNotInTheIndex()
-{
-    search("資金投入");
-
-    const QStringList results = texts(control<QListWidget>("HelpSearchResults"));
-    QVERIFY(results.contains("命令 メニュー"));
-    QVERIFY(results.contains("ヒント一覧"));
-    QVERIFY(results.contains("攻略のヒント"));
-    QVERIFY(!results.contains("索引"));
-    QVERIFY(!results.contains("ステータス バー"));
+    search("株式公開");
+    QCOMPARE(control<QListWidget>("HelpSearchResults")->count(), 0);
+    QVERIFY(control<QTextBrowser>("HelpBrowser")->extraSelections().isEmpty());
 }
 
 void HelpWindowTest::choosingASearchResultSelectsTheFirstHitInThatSection()
 {
     search("資金投入");
     auto* results = control<QListWidget>("HelpSearchResults");
-    const QList<QListWidgetItem*> found = results->findItems("命令 メニュー", Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = results->findItems("借金", Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
 
     results->setCurrentItem(found.first());
@@ -271,8 +228,8 @@ void HelpWindowTest::choosingASearchResultSelectsTheFirstHitInThatSection()
 
     const QTextCursor selection = control<QTextBrowser>("HelpBrowser")->textCursor();
     QCOMPARE(selection.selectedText(), QString("資金投入"));
-    QVERIFY(selection.selectionStart() > headingPosition("命令 メニュー"));
-    QVERIFY(selection.selectionStart() < headingPosition("ヘルプ メニュー"));
+    QVERIFY(selection.selectionStart() > headingPosition("借金"));
+    QVERIFY(selection.selectionStart() < headingPosition("キー操作"));
     QVERIFY(isInView(selection.selectionStart()));
 }
 
@@ -280,9 +237,7 @@ void HelpWindowTest::theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases
 {
     search("資金投入");
     auto* status = control<QLabel>("HelpSearchStatus");
-    const int count = int(texts(control<QListWidget>("HelpSearchResults")).size());
-    const QString expected = QStringLiteral("「資金投入」を含む項目が %1 個見つかりました。").arg(count);
-    QCOMPARE(readable(status->text()), expected);
+    QCOMPARE(readable(status->text()), QStringLiteral("「資金投入」を含む項目が 2 個見つかりました。"));
 
     // However narrow the pane, a line may only break after "が " (the one place between phrases).
     const QString text = status->text();
@@ -310,6 +265,7 @@ void HelpWindowTest::reopeningStartsAfreshAtTheTopicFinder()
     search("資金投入");
     QTest::keyClick(control<QListWidget>("HelpSearchResults"), Qt::Key_Return);
     control<QLineEdit>("HelpKeywordFilter")->setText("りし");
+    emit control<QTextBrowser>("HelpBrowser")->anchorClicked(QUrl("#keys"));
     auto* browser = control<QTextBrowser>("HelpBrowser");
     QVERIFY(!browser->extraSelections().isEmpty());
     QVERIFY(browser->verticalScrollBar()->value() > 0);

@@ -127,13 +127,15 @@ private slots:
             labels << tick.Label;
         QCOMPARE(labels, (QStringList{"", "", "10億", "", "", "1兆", "", "", "1000兆"}));
 
-        // Money always shows zero, so a debt lies below it.
+        // Money always shows zero, so a debt lies below it; the axis ends a little past the
+        // values, never a whole step, with round ticks within.
         LinearScale money = FitLinearScale(-30'000'000, 50'000'000, 6);
         labels.clear();
         for (const AxisTick& tick : money.Ticks)
             labels << tick.Label;
-        QCOMPARE(labels, (QStringList{"-4000万", "-2000万", "0", "2000万", "4000万", "6000万"}));
-        QVERIFY(money.Low <= -30'000'000 && money.High >= 50'000'000);
+        QCOMPARE(labels, (QStringList{"-2000万", "0", "2000万", "4000万"}));
+        QVERIFY(money.Low <= -30'000'000 && money.Low >= -35'000'000);
+        QVERIFY(money.High >= 50'000'000 && money.High <= 55'000'000);
 
         const std::vector<AxisTick> years = YearTicks(std::chrono::year{2001} / std::chrono::January, 1200, 0.5, 40);
         QCOMPARE(years.front().Label, QStringLiteral("2010年"));
@@ -181,10 +183,12 @@ private slots:
         }
 
         // The values of 30 months from the opening position lie between 1000万 and 1億 or so.
-        const QStringList values = chart.view->ValueAxisLabels();
+        const QStringList values = chart.view->AxisLabels(0);
         QVERIFY2(values.contains("1000万") && values.contains("1億"), qPrintable(values.join(' ')));
-        const QStringList money = chart.view->MoneyAxisLabels();
-        QVERIFY2(money.contains("0") && money.contains("1000万"), qPrintable(money.join(' ')));
+        const QStringList funds = chart.view->AxisLabels(HistoryChartView::FundsSeries);
+        QVERIFY2(funds.contains("0") && funds.contains("2000万"), qPrintable(funds.join(' ')));
+        const QStringList income = chart.view->AxisLabels(HistoryChartView::TotalIncomeSeries);
+        QVERIFY2(income.contains("0") && income.size() >= 2, qPrintable(income.join(' ')));
         QCOMPARE(chart.view->YearLabels(), (QStringList{"2001年", "2002年", "2003年"}));
 
         // Every series is drawn in its colour, and the labels left of the panes in dark text.
