@@ -17,9 +17,13 @@ HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
     m_forward->setObjectName(QStringLiteral("UpDownForward"));
     m_forward->setArrowType(Qt::RightArrow);
     m_forward->setAutoRepeat(true);
+    // Reached with Tab and pressed with Space like any button, and named for a screen reader,
+    // since an arrow alone says nothing.
+    m_back->setAccessibleName(QStringLiteral("前のヒント"));
+    m_forward->setAccessibleName(QStringLiteral("次のヒント"));
     for (QToolButton* button : {m_back, m_forward}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
     }
 
     auto* layout = new QHBoxLayout(this);

@@ -3,7 +3,6 @@
 #include "TAboutForm.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +10,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "AddressOpener.h"
+#include "DialogService.h"
 #include "ProgramInfo.h"
 
 namespace {
@@ -35,7 +36,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
+TAboutForm::TAboutForm(DialogService& dialogs, QWidget* parent) : QDialog(parent), OpenLink(OpenAddress), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setFixedSize(468, 120);
@@ -87,12 +88,22 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event)
 
 void TAboutForm::EmailClick()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(ProgramEmail)));
+    open(QUrl(QStringLiteral("mailto:") + QString::fromUtf8(ProgramEmail)),
+         QStringLiteral("メールのプログラムを開けませんでした。\n"
+                        "アドレスは「メールアドレスのコピー」でコピーできます。"));
 }
 
 void TAboutForm::URLClick()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(ProgramUrl)));
+    open(QUrl(QString::fromUtf8(ProgramUrl)), QStringLiteral("ウェブブラウザーを開けませんでした。\n"
+                                                             "アドレスは「URLのコピー」でコピーできます。"));
+}
+
+void TAboutForm::open(const QUrl& address, const QString& failure)
+{
+    // Where no program takes the address, the player learns it and how to carry on by hand.
+    if (!OpenLink(address))
+        m_dialogs.Information(this, windowTitle(), failure);
 }
 
 void TAboutForm::MailButton1Click()

@@ -4,14 +4,22 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class DialogService;
 class QLabel;
 class QPushButton;
+class QUrl;
 
 class TAboutForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutForm(QWidget* parent = nullptr);
+    // A failure to open an address is told through `dialogs`.
+    explicit TAboutForm(DialogService& dialogs, QWidget* parent = nullptr);
+
+    // Hands an address to the desktop; false when nothing could open it.
+    std::function<bool(const QUrl&)> OpenLink;
 
     QLabel* ProgramIcon = nullptr;
     QLabel* ProductName = nullptr;
@@ -32,4 +40,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void open(const QUrl& address, const QString& failure);
+
+    DialogService& m_dialogs;
 };

@@ -215,7 +215,7 @@ void TMainForm::HistoryCmdExecute()
 
 void TMainForm::AboutCmdExecute()
 {
-    TAboutForm about(this);
+    TAboutForm about(m_dialogs, this);
     ClockPause pause(Timer1);
     const QString title = QString::fromUtf8(ProgramTitle);
     about.setWindowTitle(title);
