@@ -189,9 +189,12 @@ void TMainForm::FormCreate()
     PlaceWindow(*this, nullptr, QSize(DesignClientWidth, DesignClientHeight + menuHeight));
 }
 
-void TMainForm::setUpGame()
+void TMainForm::setUpGame(std::optional<std::uint32_t> number)
 {
-    m_session.NewGame();
+    if (number)
+        m_session.NewGame(*number);
+    else
+        m_session.NewGame();
     SpeedSlowCmd->trigger(); // every game starts at the slow speed
     RebuildTable();
     showGame();

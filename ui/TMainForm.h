@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
     void SellCmdExecute();
     void FinancingCmdExecute();
     void GameStartCmdExecute();
+    void GameNumberCmdExecute();
     void ExitCmdExecute();
     void HelpTopicSearch1Execute();
     void AboutCmdExecute();
@@ -131,7 +133,8 @@ private:
     void createStatusBar();
 
     template <SelectionRule rule> void SelectCmdExecute();
-    void setUpGame();
+    // A new game, numbered from the clock unless a number is given.
+    void setUpGame(std::optional<std::uint32_t> number = std::nullopt);
     void showCommand(const SessionOutcome& outcome);
     void showGame();
     void tell(const std::vector<Cue>& cues);

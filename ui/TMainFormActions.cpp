@@ -13,6 +13,7 @@
 #include "ClockPause.h"
 #include "CompanyTable.h"
 #include "DialogService.h"
+#include "GameNumberDialog.h"
 #include "HelpWindow.h"
 #include "HistoryChartWindow.h"
 #include "MediaDeviceError.h"
@@ -52,6 +53,7 @@ std::span<const TMainForm::ActionEntry> TMainForm::ActionList1()
     constexpr Check None = Check::None;
     static constexpr ActionEntry list[] = {
         {Game, false, "GameStartCmd", "最初から(&I)", "ゲームを最初からやり直します。", NoShortcut, None, nullptr, &F::GameStartCmdExecute},
+        {Game, false, "GameNumberCmd", "ゲーム番号(&N)...", "ゲームの番号を見るか、番号を指定してゲームを始めます。", NoShortcut, None, nullptr, &F::GameNumberCmdExecute},
         {Game, false, "HistoryCmd", "推移グラフ(&R)", "資金と会社の評価額の推移をグラフで表示します。", Qt::CTRL | Qt::Key_R, None, &F::HistoryCmd, &F::HistoryCmdExecute},
         {Game, true, "SoundCmd", "効果音(&S)", "", NoShortcut, Check::Switch, &F::SoundCmd, &F::SoundCmdExecute},
         {Game, false, "MusicCmd", "音楽(&M)", "", NoShortcut, Check::Switch, &F::MusicCmd, &F::MusicCmdExecute},
@@ -166,6 +168,17 @@ void TMainForm::GameStartCmdExecute()
     ClockPause pause(Timer1);
     if (m_dialogs.AskYesNo(this, QStringLiteral("ゲームを最初からやり直します。よろしいですか？")))
         setUpGame();
+}
+
+void TMainForm::GameNumberCmdExecute()
+{
+    ClockPause pause(Timer1);
+    GameNumberDialog dialog(m_session.Seed(), this);
+    m_dialogs.Run(dialog);
+    // A numbered game is a new game like any other: the player is asked first.
+    const std::optional<std::uint32_t> number = dialog.ChosenNumber();
+    if (number && m_dialogs.AskYesNo(this, QStringLiteral("ゲームを最初からやり直します。よろしいですか？")))
+        setUpGame(number);
 }
 
 void TMainForm::ExitCmdExecute()

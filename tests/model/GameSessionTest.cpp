@@ -196,3 +196,25 @@ TEST(GameSession, AGameStartedByTheClockCanBePlayedAgainByItsNumber)
     PlaySomeYears(byNumber);
     ExpectSameMonths(byClock.History(), byNumber.History());
 }
+
+TEST(GameSession, TheSameNumberGivesTheSameHundredMonthsAndAnotherNumberOthers)
+{
+    GameSession first;
+    GameSession again;
+    GameSession other;
+    first.NewGame(2026);
+    again.NewGame(2026);
+    other.NewGame(2027);
+    int differentMonths = 0;
+    for (int month = 0; month < 100; ++month) {
+        first.AdvanceMonth();
+        again.AdvanceMonth();
+        other.AdvanceMonth();
+        bool different = false;
+        for (int i = 0; i < CompanyCount; ++i)
+            different = different || first.State().Companies[i].Value != other.State().Companies[i].Value;
+        differentMonths += different ? 1 : 0;
+    }
+    ExpectSameMonths(first.History(), again.History());
+    EXPECT_EQ(differentMonths, 100);
+}

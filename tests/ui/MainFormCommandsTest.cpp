@@ -3,6 +3,7 @@
 // notices, the selection rules, restart and exit, and a failure in any handler is told and survived.
 #include <QTest>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "GameAppearance.h"
+#include "GameNumberDialog.h"
 #include "HistoryChartWindow.h"
 #include "MainFormRig.h"
 
@@ -99,6 +101,7 @@ private slots:
         };
         const Item items[] = {
             {"ゲーム(&G)", "最初から(&I)", asked("ゲームを最初からやり直します。よろしいですか？")},
+            {"ゲーム(&G)", "ゲーム番号(&N)...", [](Rig& rig) { return !rig.dialogs.shown.empty() && rig.dialogs.shown.back().caption == QStringLiteral("ゲーム番号"); }},
             {"ゲーム(&G)", "推移グラフ(&R)", [](Rig& rig) { return rig.window->findChild<HistoryChartWindow*>()->isVisible(); }},
             {"ゲーム(&G)", "効果音(&S)", [](Rig& rig) { return !rig.sound.SoundOn && !rig.window->SoundCmd->isChecked(); }},
             {"ゲーム(&G)", "音楽(&M)", [](Rig& rig) { return !rig.sound.MusicOn && rig.music.calls.endsWith(QStringLiteral("stop")); }},
@@ -363,6 +366,61 @@ private slots:
         QVERIFY(rig.window->Timer1.isTicking());
         QVERIFY(!rig.sound.SoundOn);
         QVERIFY(rig.sound.MusicOn);
+    }
+
+    // The same number and the same commands in the same months give the same game; the window
+    // starts it only after the restart question, like any new game.
+    void startingByNumberAsksFirstThenPlaysThatGame()
+    {
+        Rig rig;
+        rig.window->SpeedFastestCmd->trigger();
+        const std::uint32_t first = rig.window->session().Seed();
+        QString shownNumber;
+        bool pausedUnder = false;
+        rig.dialogs.runDialog = [&](QDialog& dialog) {
+            auto& numbers = static_cast<GameNumberDialog&>(dialog);
+            shownNumber = numbers.CurrentNumber->text();
+            pausedUnder = !rig.window->Timer1.isTicking();
+            numbers.NumberField->setText(QStringLiteral("１２３４５"));
+            QTest::mouseClick(numbers.StartButton, Qt::LeftButton);
+            return dialog.result();
+        };
+        rig.window->Timer1Timer();
+        rig.menu("ゲーム(&G)", "ゲーム番号(&N)...")->trigger(); // the question answered No
+        QCOMPARE(shownNumber, QString::number(first));
+        QVERIFY(pausedUnder);
+        QCOMPARE(rig.dialogs.shown.back().text, QStringLiteral("ゲームを最初からやり直します。よろしいですか？"));
+        QCOMPARE(rig.window->session().Seed(), first);
+        QCOMPARE(rig.panel(0), QStringLiteral("2001年02月"));
+        QVERIFY(rig.window->Timer1.isTicking());
+
+        rig.dialogs.answers = {true};
+        rig.menu("ゲーム(&G)", "ゲーム番号(&N)...")->trigger();
+        QCOMPARE(rig.window->session().Seed(), 12345u);
+        QCOMPARE(rig.panel(0), QStringLiteral("2001年01月"));
+        QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedSlowCmd"});
+        GameSession same;
+        same.NewGame(12345);
+        for (int month = 0; month < 24; ++month) {
+            rig.window->Timer1Timer();
+            same.AdvanceMonth();
+        }
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(rig.state().Companies[i].Value, same.State().Companies[i].Value);
+        QCOMPARE(rig.table()->topLevelItem(4)->text(2), Money(same.State().Companies[4].Value));
+    }
+
+    void closingTheNumberDialogStartsNothing()
+    {
+        Rig rig;
+        rig.window->Timer1Timer();
+        rig.dialogs.runDialog = [](QDialog& dialog) {
+            static_cast<GameNumberDialog&>(dialog).CloseButton->click();
+            return dialog.result();
+        };
+        rig.menu("ゲーム(&G)", "ゲーム番号(&N)...")->trigger();
+        QCOMPARE(rig.dialogs.shown.size(), std::size_t{1}); // no question
+        QCOMPARE(rig.panel(0), QStringLiteral("2001年02月"));
     }
 
     void exitAsksFirstAndClosesOnlyOnYes()
