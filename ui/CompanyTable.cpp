@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -117,6 +118,31 @@ void CompanyTable::SetChecked(const Selection& rows)
     for (int i = 0; i < CompanyCount; ++i)
         if (QTreeWidgetItem* row = topLevelItem(i))
             row->setCheckState(0, rows[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+bool CompanyTable::event(QEvent* event)
+{
+    const bool handled = QTreeWidget::event(event);
+    // A new game marks no row, so a frame in the highlight colour shows where the arrows and
+    // Space go while the table has the keyboard.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    return handled;
+}
+
+void CompanyTable::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    update(); // the frame, which lies outside the rows' viewport
+}
+
+void CompanyTable::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    update();
 }
 
 void CompanyTable::keyPressEvent(QKeyEvent* event)

@@ -27,7 +27,41 @@ QLabel* StatusPanelRow::AddPanel(int designWidth, Qt::Alignment alignment)
 
 int StatusPanelRow::widthOf(const Entry& entry) const
 {
-    return std::max(entry.designWidth, entry.label->sizeHint().width());
+    return std::max(entry.designWidth, textWidthOf(entry));
+}
+
+int StatusPanelRow::textWidthOf(const Entry& entry) const
+{
+    return entry.label->sizeHint().width();
+}
+
+QList<int> StatusPanelRow::FitWidths(const QList<int>& designWidths, const QList<int>& textWidths, int available)
+{
+    QList<int> widths;
+    int preferred = 0;
+    int spare = 0;
+    for (qsizetype i = 0; i < designWidths.size(); ++i) {
+        widths << std::max(designWidths[i], textWidths[i]);
+        preferred += widths.back() + Spacing;
+        spare += widths.back() - textWidths[i];
+    }
+    const int shortfall = std::clamp(preferred - available, 0, spare);
+    if (shortfall == 0)
+        return widths;
+    // Each panel gives up its share of the shortfall, in proportion to its spare room; what the
+    // rounding leaves over comes from the panels on the right.
+    int taken = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const int share = static_cast<int>(static_cast<long long>(shortfall) * (widths[i] - textWidths[i]) / spare);
+        widths[i] -= share;
+        taken += share;
+    }
+    for (qsizetype i = widths.size() - 1; i >= 0 && taken < shortfall; --i) {
+        const int more = std::min(shortfall - taken, widths[i] - textWidths[i]);
+        widths[i] -= more;
+        taken += more;
+    }
+    return widths;
 }
 
 QSize StatusPanelRow::sizeHint() const
@@ -43,7 +77,10 @@ QSize StatusPanelRow::sizeHint() const
 
 QSize StatusPanelRow::minimumSizeHint() const
 {
-    return {0, sizeHint().height()};
+    int width = 0;
+    for (const Entry& entry : m_panels)
+        width += textWidthOf(entry) + Spacing;
+    return {width, sizeHint().height()};
 }
 
 bool StatusPanelRow::event(QEvent* event)
@@ -60,15 +97,23 @@ void StatusPanelRow::resizeEvent(QResizeEvent* event)
     arrange();
 }
 
-// Each panel keeps its width and its place; what lies beyond the row's right edge is clipped
-// by the row, as the window's edge would.
 void StatusPanelRow::arrange()
 {
-    int x = 0;
+    QList<int> designWidths;
+    QList<int> textWidths;
     for (const Entry& entry : std::as_const(m_panels)) {
-        const int width = widthOf(entry);
-        entry.label->setGeometry(x, 0, width, height());
-        x += width + Spacing;
+        designWidths << entry.designWidth;
+        textWidths << textWidthOf(entry);
+    }
+    const QList<int> widths = FitWidths(designWidths, textWidths, width());
+    int x = 0;
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        m_panels[i].label->setGeometry(x, 0, widths[i], height());
+        x += widths[i] + Spacing;
     }
     updateGeometry();
+    if (const int least = minimumSizeHint().width(); least != m_leastWidth) {
+        m_leastWidth = least;
+        emit LeastWidthChanged();
+    }
 }

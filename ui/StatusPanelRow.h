@@ -7,10 +7,10 @@
 
 class QLabel;
 
-// A panel widens when its text needs more than its design width, so no amount is ever cut;
-// when the window is too narrow for all of them, the panels on the right give way under the
-// window's edge instead of being squeezed over each other. The row itself never asks the
-// window to be wider.
+// A panel widens when its text needs more than its design width, so no amount is ever cut.
+// When the row is narrower than the design widths, the panels give up the room their texts do
+// not use; the row's least width is what the texts themselves need, so every panel stays whole
+// and in sight at every width the window allows.
 class StatusPanelRow : public QWidget {
     Q_OBJECT
 
@@ -21,8 +21,17 @@ public:
     QLabel* AddPanel(int designWidth, Qt::Alignment alignment);
     QLabel* Panel(int index) const { return m_panels.value(index).label; }
 
+    // The widths of panels side by side in `available` pixels: each at its design width (or its
+    // text's, when wider) while there is room, then down towards its text's width, each giving
+    // up the same share of its spare room; never below its text's width.
+    static QList<int> FitWidths(const QList<int>& designWidths, const QList<int>& textWidths, int available);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    // The width the texts need has changed: the window may have to grow to show them all.
+    void LeastWidthChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -35,8 +44,10 @@ private:
     };
 
     int widthOf(const Entry& entry) const;
+    int textWidthOf(const Entry& entry) const;
     void arrange();
 
     QList<Entry> m_panels;
+    int m_leastWidth = 0;
     static constexpr int Spacing = 2; // the gap between two panels
 };

@@ -156,6 +156,8 @@ void TMainForm::createStatusBar()
     for (int i = 0; i < 5; ++i)
         m_statusPanels[i] = m_statusPanelRow->AddPanel(StatusPanelWidths[i], i == 4 ? Qt::AlignLeft : Qt::AlignRight);
     StatusBar1->addWidget(m_statusPanelRow, 1);
+    // Larger amounts or a longer word widen the window rather than hide a panel.
+    connect(m_statusPanelRow, &StatusPanelRow::LeastWidthChanged, this, &TMainForm::FormResize);
 }
 
 // ---- Start-up ----
@@ -269,11 +271,21 @@ void TMainForm::FormResize()
     // while the hint pane shows, and only from the next size change on.
     const QSize decorations = frameGeometry().size() - geometry().size();
     const int minimumHeight = MinimumOuterHeight + (HintPanel->isHidden() ? 0 : HintPanelHeight);
+    const int minimumWidth = std::max(MinimumOuterWidth, statusBarLeastWidth() + decorations.width());
     const int outerWidth = width() + decorations.width();
     const int outerHeight = height() + decorations.height();
-    if (outerWidth < MinimumOuterWidth || outerHeight < minimumHeight)
-        resize(std::max(outerWidth, MinimumOuterWidth) - decorations.width(),
+    if (outerWidth < minimumWidth || outerHeight < minimumHeight)
+        resize(std::max(outerWidth, minimumWidth) - decorations.width(),
                std::max(outerHeight, minimumHeight) - decorations.height());
+}
+
+int TMainForm::statusBarLeastWidth() const
+{
+    // The panels' texts, with what the status bar puts around the row of panels (its margins
+    // and the size grip), as it stands now.
+    const QStatusBar* bar = statusBar();
+    const int around = bar->width() - m_statusPanelRow->width();
+    return m_statusPanelRow->minimumSizeHint().width() + std::clamp(around, 0, 4 * StatusBarHeight);
 }
 
 void TMainForm::HintViewCmdExecute()

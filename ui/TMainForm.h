@@ -143,6 +143,10 @@ private:
     void reportError(const QString& text);
     QString money(double yen) const;
     void reportStartUpErrors();
+    void menuOpened();
+    void menuClosed();
+    // The least width of the window's inside at which every status panel shows whole.
+    int statusBarLeastWidth() const;
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.
     void guarded(void (TMainForm::*handler)());
@@ -169,4 +173,5 @@ private:
     QStringList m_startUpErrors;
     bool m_shown = false;
     QPointer<HistoryChartWindow> m_historyChart; // made on first use
+    QPointer<QWidget> m_focusBeforeMenu; // where the keys go back to when a menu closes
 };

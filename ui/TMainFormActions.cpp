@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "CheckMarkMenu.h"
 #include "ClockPause.h"
@@ -107,6 +109,9 @@ void TMainForm::createActions()
         // over the neighbouring items of the open menu.
         if (*entry.hint)
             menu->menuAction()->setStatusTip(Text(entry.hint));
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::menuOpened);
+        // Posted: when the mouse moves on to the next menu, that one is open by then.
+        connect(menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &TMainForm::menuClosed); });
         menus.push_back(menu);
     }
     auto* speeds = new QActionGroup(this); // exclusive: choosing one speed unchecks the others
@@ -131,6 +136,27 @@ void TMainForm::createActions()
         if (entry.separatorBefore)
             menu->addSeparator();
         menu->addAction(act);
+    }
+}
+
+void TMainForm::menuOpened()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != menuBar())
+        m_focusBeforeMenu = focus;
+}
+
+void TMainForm::menuClosed()
+{
+    if (QApplication::activePopupWidget())
+        return; // the player went on to another menu
+    // A menu closed with Esc would leave the menu bar holding the keys, unmarked, with the
+    // menu's hint over the status panels while the months go on: both go back to the game.
+    statusBar()->clearMessage();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == menuBar()) {
+        QWidget* back = m_focusBeforeMenu ? m_focusBeforeMenu.data() : ListView1;
+        back->setFocus(Qt::OtherFocusReason);
     }
 }
 

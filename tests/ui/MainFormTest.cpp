@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -128,24 +129,49 @@ private slots:
         QVERIFY(!rig.panel(1).contains(QLatin1Char('(')));
     }
 
-    void theStatusPanelsNeverDrawOverEachOtherAndKeepTheirAmountsWhole()
+    // Every panel, the silent-sound word too, stays whole and in sight at every width the window
+    // allows: with room each keeps its design width, short of room they give up what their texts
+    // leave unused, and past that the window's least width grows.
+    void theStatusPanelsStayWholeAndInSightAtEveryWidth_data()
     {
+        QTest::addColumn<double>("funds");
+        QTest::addColumn<double>("income");
+        QTest::addColumn<int>("leastWidth"); // the window's least outer width, or 0: more than 500
+        QTest::newRow("opening amounts") << 50'000'000.0 << 0.0 << 500;
+        QTest::newRow("fourteen digits") << -123'456'789'012'345.0 << -98'765'432'109'876.0 << 0;
+    }
+    void theStatusPanelsStayWholeAndInSightAtEveryWidth()
+    {
+        QFETCH(double, funds);
+        QFETCH(double, income);
+        QFETCH(int, leastWidth);
         Rig rig;
-        rig.state().Funds = -123'456'789'012'345.0;
-        rig.state().TotalIncome = -98'765'432'109'876.0;
+        rig.window->ShowSoundStatus(QStringLiteral("音なし"), QStringLiteral("理由"));
+        rig.state().Funds = funds;
+        rig.state().TotalIncome = income;
         rig.window->RefreshView();
-        for (const int width : {500, 520, 540, 632, 900}) {
+        for (const int width : {300, 500, 520, 540, 560, 632, 900}) {
             rig.window->resize(width, 300);
             QCoreApplication::processEvents();
+            const int shown = rig.window->width();
+            const int decorations = rig.window->frameGeometry().width() - shown;
+            if (leastWidth)
+                QCOMPARE(rig.window->frameGeometry().width(), std::max(width + decorations, leastWidth));
             int right = -1;
             for (int i = 0; i < 5; ++i) {
                 auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
-                QVERIFY2(panel->geometry().left() > right, qPrintable(QStringLiteral("panel %1 at width %2").arg(i).arg(width)));
-                QVERIFY(panel->width() >= panel->sizeHint().width()); // its text is never cut
-                right = panel->geometry().right();
+                const QRect inWindow(panel->mapTo(rig.window.get(), QPoint(0, 0)), panel->size());
+                const QString where = QStringLiteral("panel %1 at width %2").arg(i).arg(width);
+                QVERIFY2(panel->isVisible(), qPrintable(where));
+                QVERIFY2(inWindow.left() > right, qPrintable(where));   // never over its neighbour
+                QVERIFY2(inWindow.right() < shown, qPrintable(where));  // never under the window's edge
+                QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(where)); // its text is never cut
+                right = inWindow.right();
             }
         }
-        // The least widths are the design widths.
+        // With room to spare the least widths are the design widths.
+        rig.window->resize(1200, 300);
+        QCoreApplication::processEvents();
         const int designWidths[5] = {75, 150, 150, 90, 50};
         for (int i = 0; i < 5; ++i) {
             auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
@@ -186,6 +212,14 @@ private slots:
         QCOMPARE(table->accessibleName(), QStringLiteral("会社一覧"));
         QCOMPARE(table->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("A社 未選択"));
 
+        // Yet the table shows that it has the keyboard, in the frame around it.
+        const QColor highlight = table->palette().color(QPalette::Highlight);
+        const auto frameColour = [table] { return table->grab().toImage().pixelColor(0, table->height() / 2); };
+        QCOMPARE(frameColour(), highlight);
+        rig.window->findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(frameColour() != highlight);
+        table->setFocus(Qt::TabFocusReason);
+
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentItem(), table->topLevelItem(0));
         QTest::keyClick(table, Qt::Key_Space);
@@ -212,6 +246,33 @@ private slots:
         rig.dialogs.answers = {true};
         rig.menu("ゲーム(&G)", "最初から(&I)")->trigger();
         QCOMPARE(table->currentItem(), nullptr);
+    }
+
+    // A menu opened with the mouse and closed with Esc gives the keyboard back to the table and
+    // takes its hint off the status bar, over which months would otherwise go on unseen.
+    void aMenuClosedWithEscLeavesNoHintAndGivesTheKeysBack()
+    {
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTreeWidget* table = rig.table();
+        table->setFocus(Qt::TabFocusReason);
+        QMenuBar* bar = rig.window->menuBar();
+        QAction* selectMenu = nullptr;
+        for (QAction* top : bar->actions())
+            if (top->text() == QStringLiteral("選択(&S)"))
+                selectMenu = top;
+        QTest::mouseMove(bar, bar->actionGeometry(selectMenu).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(selectMenu).center());
+        QTRY_VERIFY(selectMenu->menu()->isVisible());
+        QCOMPARE(rig.window->statusBar()->currentMessage(), QStringLiteral("いろいろな選択をします。"));
+        QTest::keyClick(selectMenu->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!selectMenu->menu()->isVisible());
+        QTest::mouseMove(rig.window->centralWidget(), QPoint(300, 150));
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(rig.window->statusBar()->currentMessage(), QString());
+        QTRY_COMPARE(rig.window->focusWidget(), static_cast<QWidget*>(table));
+        QTest::keyClick(rig.window->focusWidget(), Qt::Key_Down);
+        QCOMPARE(table->currentItem(), table->topLevelItem(0));
     }
 
     // ---- Window size and the hint pane ----
