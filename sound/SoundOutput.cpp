@@ -49,7 +49,7 @@ public:
     {
         for (std::size_t index = 0; index < m_open.size(); ++index) {
             m_open[index].thread = this;
-            m_open[index].spec = &m_shared->streams[index];
+            m_open[index].described = &m_shared->streams[index];
         }
     }
 
@@ -78,7 +78,7 @@ private:
     // One of the streams, open or closed.
     struct Open {
         OutputThread* thread = nullptr;
-        const SoundOutput::Stream* spec = nullptr;
+        const SoundOutput::Stream* described = nullptr;
         pa_stream* stream = nullptr;
         bool failed = false; // the library reported the stream failed
         Clock::time_point lastSound{};
@@ -88,7 +88,7 @@ private:
 
     bool AnySounding() const
     {
-        return std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.spec->IsSounding(); });
+        return std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.described->IsSounding(); });
     }
     bool AnyOpen() const
     {
@@ -120,14 +120,14 @@ private:
             // Left connecting: a server that wakes up again is still welcome.
         }
         for (Open& open : m_open) {
-            const bool sounding = open.spec->IsSounding();
+            const bool sounding = open.described->IsSounding();
             if (m_ready && open.stream == nullptr && sounding && now - open.lastAttempt >= Retry)
                 OpenStream(open);
             if (open.stream == nullptr)
                 continue;
             if (sounding)
                 open.lastSound = now;
-            if (now - open.lastSound > std::chrono::milliseconds(open.spec->TailMilliseconds))
+            if (now - open.lastSound > std::chrono::milliseconds(open.described->TailMilliseconds))
                 CloseStream(open);
             else if (now - open.lastRequest > SilentLimit)
                 Tell(SoundOutput::State::Stalled);
@@ -176,10 +176,10 @@ private:
         open.lastAttempt = Clock::now();
         const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(m_shared->rate), 2};
         pa_proplist* names = pa_proplist_new();
-        pa_proplist_sets(names, PA_PROP_MEDIA_ROLE, open.spec->Role);
-        pa_proplist_sets(names, PA_PROP_MEDIA_NAME, open.spec->Name);
+        pa_proplist_sets(names, PA_PROP_MEDIA_ROLE, open.described->Role);
+        pa_proplist_sets(names, PA_PROP_MEDIA_NAME, open.described->Name);
         pa_proplist_sets(names, PA_PROP_APPLICATION_ICON_NAME, ProgramExecutableName);
-        open.stream = pa_stream_new_with_proplist(m_context, open.spec->Name, &sampleFormat, nullptr, names);
+        open.stream = pa_stream_new_with_proplist(m_context, open.described->Name, &sampleFormat, nullptr, names);
         pa_proplist_free(names);
         if (!open.stream)
             return;
@@ -188,9 +188,9 @@ private:
         };
         pa_buffer_attr buffer{};
         buffer.maxlength = static_cast<std::uint32_t>(-1);
-        buffer.tlength = bytesFor(open.spec->TargetMilliseconds);
+        buffer.tlength = bytesFor(open.described->TargetMilliseconds);
         buffer.prebuf = static_cast<std::uint32_t>(-1);
-        buffer.minreq = bytesFor(std::max(5, open.spec->TargetMilliseconds / 4)); // refilled in quarters
+        buffer.minreq = bytesFor(std::max(5, open.described->TargetMilliseconds / 4)); // refilled in quarters
         buffer.fragsize = static_cast<std::uint32_t>(-1);
         pa_stream_set_write_callback(open.stream, OnWrite, &open);
         pa_stream_set_state_callback(open.stream, OnStreamState, &open);
@@ -211,10 +211,10 @@ private:
         auto* open = static_cast<Open*>(data);
         open->lastRequest = Clock::now();
         open->thread->Tell(SoundOutput::State::Ready); // a server that answers again is told once more
-        open->thread->Write(*open->spec, stream, bytes);
+        open->thread->Write(*open->described, stream, bytes);
     }
 
-    void Write(const SoundOutput::Stream& spec, pa_stream* stream, std::size_t bytes)
+    void Write(const SoundOutput::Stream& described, pa_stream* stream, std::size_t bytes)
     {
         constexpr std::size_t frameBytes = 2 * sizeof(float);
         while (bytes >= frameBytes) {
@@ -229,7 +229,7 @@ private:
                 const int count = std::min(RenderFrames, frames - done);
                 std::fill_n(m_left.begin(), count, 0.0F);
                 std::fill_n(m_right.begin(), count, 0.0F);
-                spec.Render(m_left.data(), m_right.data(), count);
+                described.Render(m_left.data(), m_right.data(), count);
                 for (int i = 0; i < count; ++i) {
                     *out++ = m_left[static_cast<std::size_t>(i)];
                     *out++ = m_right[static_cast<std::size_t>(i)];
