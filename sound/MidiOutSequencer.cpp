@@ -66,7 +66,8 @@ void MidiOutSequencer::Run()
         const auto untilNext = std::chrono::microseconds(static_cast<long long>(UntilNext()) + 1);
         lock.unlock();
 
-        if (!triedOutput && !outbox.empty()) {
+        const bool openedNow = !triedOutput && !outbox.empty();
+        if (openedNow) {
             triedOutput = true;
             if (midiOutOpen(&output, MIDI_MAPPER, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
                 output = nullptr;
@@ -94,6 +95,10 @@ void MidiOutSequencer::Run()
         }
 
         lock.lock();
+        // A MIDI driver may take seconds to open: the song starts when it can be heard, instead
+        // of skipping what would have played meanwhile.
+        if (openedNow)
+            m_movedAt = Clock::now();
         if (m_thread.Quitting() || !m_outbox.empty())
             continue;
         if (Sounding())

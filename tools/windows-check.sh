@@ -48,7 +48,9 @@ wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debu
 
 echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
 zamiroka_build windows-cross
-ctest --preset windows-cross
+# Wine's sound goes to a private server of ours, as the Linux tests' does: the players open
+# their outputs the same way on every machine, whatever server the user has or lacks.
+"$here/with-test-audio.sh" ctest --preset windows-cross
 
 echo "== Playing an effect under Wine into a private sound server"
 "$here/with-test-audio.sh" "$here/windows/hear-effect.sh" build/windows-cross/bin/play_effect.exe build/windows-cross/bin/dat/sound001.wav

@@ -68,27 +68,33 @@ struct SequencerTest : testing::Test {
     }
 };
 
+// Limits for what must come at all: Wine's drivers can take seconds to open on a busy machine.
+constexpr auto eventually = 30s;
+
 TEST_F(SequencerTest, playsTheSongInItsOwnTimeAndReportsItsEndOnce)
 {
     const Clock::time_point start = Clock::now();
     sequencer->Start(Song(), 7);
-    EXPECT_EQ(ends.WaitFor(1, 5s), std::vector<int>{7});
-    EXPECT_GE(Clock::now() - start, 290ms); // never ahead of the song
-    EXPECT_EQ(ends.WaitFor(2, 300ms), std::vector<int>{7});
     // Wine has no MIDI output without a sound card: the song keeps its time all the same.
-    EXPECT_EQ(opened.WaitFor(1, 1s).size(), 1U);
+    EXPECT_EQ(opened.WaitFor(1, eventually).size(), 1U);
+    const Clock::time_point opening = Clock::now();
+    EXPECT_EQ(ends.WaitFor(1, eventually), std::vector<int>{7});
+    EXPECT_GE(Clock::now() - start, 290ms); // never ahead of the song
+    EXPECT_GE(Clock::now() - opening, 200ms); // the opening is not song time: nothing skipped
+    EXPECT_EQ(ends.WaitFor(2, 300ms), std::vector<int>{7});
 }
 
 TEST_F(SequencerTest, aHaltedPlayWaitsAndGoesOnWhereItStopped)
 {
     sequencer->Start(Song(), 1);
+    ASSERT_EQ(opened.WaitFor(1, eventually).size(), 1U);
     std::this_thread::sleep_for(100ms);
     sequencer->Halt();
     EXPECT_TRUE(ends.WaitFor(1, 500ms).empty());
 
     const Clock::time_point continued = Clock::now();
     sequencer->Continue(2);
-    EXPECT_EQ(ends.WaitFor(1, 5s), std::vector<int>{2});
+    EXPECT_EQ(ends.WaitFor(1, eventually), std::vector<int>{2});
     EXPECT_LT(Clock::now() - continued, 290ms + 2s); // what was left of it, not the whole song again
     sequencer->Halt();
     sequencer->Continue(3); // at its end: reported again at once
@@ -105,7 +111,7 @@ TEST(WaveOutVoiceTest, tellsWhetherItsOutputOpenedAndEndsItsThread)
     sound->Samples.assign(2205, 1000);
     voice->Play(sound);
     voice->Play(sound); // still sounding: sounds on
-    EXPECT_EQ(opened.WaitFor(1, 5s).size(), 1U);
+    EXPECT_EQ(opened.WaitFor(1, eventually).size(), 1U);
     std::this_thread::sleep_for(200ms);
     voice->Stop();
 }
