@@ -11,6 +11,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
+source "$here/setup.sh"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 deb=$(realpath "$1")
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg-deb -f "$deb" Architecture)
@@ -32,7 +34,7 @@ pass() {
 # ---- Files: the program alone in /usr/games, its data in /usr/share/zamiroka ----
 expected_files=(
     usr/games/zamiroka
-    usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zamiroka/zamiroka-sound.so
+    usr/lib/$multiarch/zamiroka/zamiroka-sound.so
     usr/share/applications/org.example.zamiroka.desktop
     usr/share/doc/zamiroka/changelog.gz
     usr/share/doc/zamiroka/copyright
@@ -86,23 +88,26 @@ fi
 pass "Depends: $depends"
 pass "Recommends: $recommends"
 
+# The package's files as installed, for the checks of the files below.
+unpacked="$scratch/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+
 # ---- Debug symbols: the -dbgsym package holds the debug information of every program file ----
 if [[ ! -f "$dbgsym" ]]; then
     fail "no debug symbols package beside the package: $dbgsym"
 else
     dbgsym_files=$(dpkg-deb --fsys-tarfile "$dbgsym" | tar -t | sed 's|^\./||')
-    dpkg-deb -x "$deb" "$scratch/elf"
     elves=0
     while IFS= read -r -d '' file; do
         id=$(readelf -n "$file" 2>/dev/null | sed -n 's/^ *Build ID: *//p' || true)
         [[ -n "$id" ]] || continue
         elves=$((elves + 1))
         if grep -qF .debug_info <<<"$(readelf -S "$file")"; then
-            fail "${file#"$scratch/elf/"} still holds its debug information"
+            fail "${file#"$unpacked/"} still holds its debug information"
         fi
         grep -qx "usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" <<<"$dbgsym_files" ||
-            fail "the debug symbols of ${file#"$scratch/elf/"} (build id $id) are not in $(basename "$dbgsym")"
-    done < <(find "$scratch/elf" -type f -print0)
+            fail "the debug symbols of ${file#"$unpacked/"} (build id $id) are not in $(basename "$dbgsym")"
+    done < <(find "$unpacked" -type f -print0)
     ((elves == 2)) || fail "expected 2 program files with a build id (the program, its sound engine), found $elves"
     pass "$(basename "$dbgsym") ($(du -k "$dbgsym" | cut -f1) KiB) holds the debug symbols of the $elves program files" \
         "(the package: $(du -k "$deb" | cut -f1) KiB)"
@@ -114,19 +119,18 @@ if [[ ! -f "$build_log" ]]; then
 else
     sed -n '/dh_auto_test/,$p' "$build_log" >"$scratch/tests.log"
     summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$scratch/tests.log" | tail -1 || true)
-    total=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
     missing=()
     # Tests of each kind: the model, the generated song and effects, the sound rules, the sound
     # fonts, and the comments.
     for name in NewGame AdvanceMonth SongFile MediaGenerator SoundBoardTest SongPlayerTest DatFolder comment_words; do
         grep -qE "Test +#[0-9]+: $name\b" "$scratch/tests.log" || missing+=("$name")
     done
-    if [[ "$summary" != "100% tests passed, 0 tests failed out of ${total:-0}" ]] || ((${total:-0} == 0)) || ((${#missing[@]} > 0)); then
+    if [[ ! "$summary" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ [1-9][0-9]*$ ]] || ((${#missing[@]} > 0)); then
         fail "the build's tests: '${summary:-no test summary in $build_log}'${missing[*]:+; not run: ${missing[*]}}"
     else
         pass "the build ran its tests: $summary"
     fi
-    taint=$(sed -n '/^Build-Tainted-By:/,/^[^ ]/{/^Build-Tainted-By:/d; /^ /p}' "${deb%.deb}.buildinfo" 2>/dev/null | xargs || true)
+    taint=$(zamiroka_build_taint "${deb%.deb}.buildinfo" 2>/dev/null || true)
     if [[ -n "$taint" ]]; then
         echo "check-package: note: built on a system that taints the build: $taint"
     else
@@ -150,8 +154,6 @@ else
 fi
 
 # ---- Metadata, desktop entry and manual pages as installed ----
-unpacked="$scratch/unpacked"
-dpkg-deb -x "$deb" "$unpacked"
 if appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/org.example.zamiroka.metainfo.xml" >"$scratch/appstream.txt" 2>&1 &&
         appstreamcli validate-tree --no-net --pedantic "$unpacked" >>"$scratch/appstream.txt" 2>&1 &&
         ! grep -E '^[EWIP]:' "$scratch/appstream.txt" >/dev/null; then
@@ -224,7 +226,7 @@ play() {
 
 # Qt's Japanese translations give the standard buttons Japanese text; without them the game
 # plays all the same, with Qt's English buttons.
-if [[ -n "$(find /usr/share/qt6/translations -name 'qtbase_ja.qm' 2>/dev/null)" ]]; then
+if [[ -f /usr/share/qt6/translations/qtbase_ja.qm ]]; then
     japanese_buttons="buttons はい(&Y) いいえ(&N)"
 else
     japanese_buttons=""
@@ -278,7 +280,7 @@ else
     # empty folder (qt.conf beside the program), its plugins where they are.
     mkdir -p "$scratch/no-translations"
     printf '[Paths]\nTranslations=%s\nPlugins=%s\n' "$scratch/no-translations" \
-        "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins" >"$copied/qt.conf"
+        "/usr/lib/$multiarch/qt6/plugins" >"$copied/qt.conf"
     check_finds_everything "$copied/zamiroka" "the copied folder without Qt's translations" "buttons &Yes &No"
     rm "$copied/qt.conf"
 

@@ -69,7 +69,7 @@ else
     (cd "$out" && dpkg-source --build "zamiroka-$version") >&2
     "${sudo[@]}" pbuilder build "${places[@]}" --basetgz "$base" --buildresult "$out" --logfile "$log" \
         "$out/zamiroka_$version.dsc" >&2
-    taint=$(sed -n '/^Build-Tainted-By:/,/^[^ ]/{/^Build-Tainted-By:/d; /^ /p}' "$out/zamiroka_${version}_${arch}.buildinfo" | xargs)
+    taint=$(zamiroka_build_taint "$out/zamiroka_${version}_${arch}.buildinfo")
     if [[ -n "$taint" ]]; then
         echo "package.sh: the clean build is tainted by: $taint" >&2
         exit 1

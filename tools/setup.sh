@@ -74,6 +74,11 @@ zamiroka_setup() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-remove "${missing[@]}"
 }
 
+# What a .buildinfo says taints its build, on one line; nothing for a clean build.
+zamiroka_build_taint() {
+    sed -n '/^Build-Tainted-By:/,/^[^ ]/{/^Build-Tainted-By:/d; /^ /p}' "$1" | xargs
+}
+
 # Configures a preset once, then builds it; later runs only rebuild what changed.
 zamiroka_build() {
     local preset=$1 root
