@@ -145,12 +145,13 @@ void FluidSynthSequencer::Render(float* left, float* right, int frames)
         return;
     // Rendered in stretches from one event to the next, each event sent at the first frame at or
     // after its time: the song keeps its time to the frame at the cost of one call per event.
+    // Each stretch sends the events due at its end; those due now go first.
+    if (Sounding())
+        Advance(0);
     for (int done = 0; done < frames;) {
         int count = frames - done;
-        if (Sounding()) {
-            Advance(0); // the events due now
+        if (Sounding())
             count = std::min(count, std::max(1, static_cast<int>(std::ceil(UntilNext() / FrameTime))));
-        }
         // Reverb and chorus are mixed into the two dry channels: the output has no effect buffers.
         float* dry[2] = {left + done, right + done};
         float* effects[4] = {left + done, right + done, left + done, right + done};

@@ -225,8 +225,6 @@ MidiSong MidiSong::Parse(const std::vector<char>& file)
         if (time - lastNote > LongestSilence)
             Refuse("音符が " + std::to_string(LongestSilence / 1'000'000) + " 秒を超えて途切れます（" + Seconds(lastNote)
                 + " 秒目から）。");
-        const auto played = static_cast<std::int64_t>(std::llround(time));
-        song.Length = std::max(song.Length, played);
         if (event.Status == TempoChange) {
             if (!smpte)
                 tickLength = event.SysexAt / static_cast<double>(timing);
@@ -236,10 +234,11 @@ MidiSong MidiSong::Parse(const std::vector<char>& file)
                 lastNote = time;
             }
             events[kept] = event; // never ahead of the event read
-            events[kept++].Time = played;
+            events[kept++].Time = std::llround(time);
         }
     }
     events.resize(kept);
+    song.Length = std::llround(time); // time never goes back: the last event's is the song's end
     if (!anyNote)
         Refuse("鳴らす音符がひとつもありません。");
     if (song.Length < ShortestLength)

@@ -12,9 +12,7 @@ namespace {
 
 struct Quality {
     std::string_view suffix;
-    std::vector<int> intervals; // above the root, the guide tones marked below
-    int third = 4;
-    int seventh = 10;
+    std::vector<int> intervals; // above the root: the third (or fourth) second, the seventh (or sixth) fourth
 };
 
 // The chords of a calm, jazz-tinged song: no altered or diminished colours, whose half steps
@@ -22,17 +20,17 @@ struct Quality {
 const std::array<Quality, 11>& qualities()
 {
     static const std::array<Quality, 11> table = {{
-        {"maj7", {0, 4, 7, 11}, 4, 11},
-        {"maj9", {0, 4, 7, 11, 2}, 4, 11},
-        {"69", {0, 4, 7, 9, 2}, 4, 9},
-        {"6", {0, 4, 7, 9}, 4, 9},
-        {"m7", {0, 3, 7, 10}, 3, 10},
-        {"m9", {0, 3, 7, 10, 2}, 3, 10},
-        {"m6", {0, 3, 7, 9}, 3, 9},
-        {"7", {0, 4, 7, 10}, 4, 10},
-        {"9", {0, 4, 7, 10, 2}, 4, 10},
-        {"7sus4", {0, 5, 7, 10}, 5, 10},
-        {"9sus4", {0, 5, 7, 10, 2}, 5, 10},
+        {"maj7", {0, 4, 7, 11}},
+        {"maj9", {0, 4, 7, 11, 2}},
+        {"69", {0, 4, 7, 9, 2}},
+        {"6", {0, 4, 7, 9}},
+        {"m7", {0, 3, 7, 10}},
+        {"m9", {0, 3, 7, 10, 2}},
+        {"m6", {0, 3, 7, 9}},
+        {"7", {0, 4, 7, 10}},
+        {"9", {0, 4, 7, 10, 2}},
+        {"7sus4", {0, 5, 7, 10}},
+        {"9sus4", {0, 5, 7, 10, 2}},
     }};
     return table;
 }
@@ -72,7 +70,7 @@ ChordSymbol chordNamed(std::string_view name)
     for (const Quality& quality : qualities()) {
         if (quality.suffix != suffix)
             continue;
-        ChordSymbol chord{std::string(name), root, {}, {(root + quality.third) % 12, (root + quality.seventh) % 12}};
+        ChordSymbol chord{std::string(name), root, {}, {(root + quality.intervals[1]) % 12, (root + quality.intervals[3]) % 12}};
         for (const int interval : quality.intervals)
             chord.tones.push_back((root + interval) % 12);
         return chord;

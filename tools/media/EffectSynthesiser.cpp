@@ -155,7 +155,6 @@ std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe)
         }
     }
 
-
     std::int64_t peak = 1;
     for (const std::int64_t value : mix)
         peak = std::max(peak, value < 0 ? -value : value);

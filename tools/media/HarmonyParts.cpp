@@ -122,8 +122,6 @@ Part composeGuitar(const Arrangement& arrangement)
                 comp(part, arrangement, bar, bossa, 54);
             break;
         case Section::Reprise:
-            comp(part, arrangement, bar, bossa, 60);
-            break;
         case Section::Coda:
             comp(part, arrangement, bar, bossa, 60);
             break;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -144,14 +145,13 @@ std::vector<std::string_view> wordsOf(std::string_view text)
     return words;
 }
 
-const SheetBar& sheetBar(int bar)
+// Every bar of the sheet in playing order.
+std::vector<std::reference_wrapper<const SheetBar>> sheetBars()
 {
-    for (const SheetSection& section : sections) {
-        if (bar < static_cast<int>(section.bars.size()))
-            return section.bars[static_cast<std::size_t>(bar)];
-        bar -= static_cast<int>(section.bars.size());
-    }
-    throw std::logic_error("bar after the end of the song");
+    std::vector<std::reference_wrapper<const SheetBar>> bars;
+    for (const SheetSection& section : sections)
+        bars.insert(bars.end(), section.bars.begin(), section.bars.end());
+    return bars;
 }
 
 } // namespace
@@ -193,8 +193,9 @@ std::uint32_t tickOf(int bar, int eighth)
 std::vector<ChordSpan> chordSpans()
 {
     std::vector<ChordSpan> spans;
-    for (int bar = 0; bar < barCount(); ++bar) {
-        const auto names = wordsOf(sheetBar(bar).chords);
+    const auto bars = sheetBars();
+    for (int bar = 0; bar < static_cast<int>(bars.size()); ++bar) {
+        const auto names = wordsOf(bars[static_cast<std::size_t>(bar)].get().chords);
         if (names.empty() || names.size() > 2)
             throw std::logic_error("bar " + std::to_string(bar + 1) + " needs one or two chords");
         const int eighthsEach = eighthsPerBar / static_cast<int>(names.size());
@@ -209,8 +210,9 @@ std::vector<ChordSpan> chordSpans()
 std::vector<TuneNote> tuneNotes()
 {
     std::vector<TuneNote> notes;
-    for (int bar = 0; bar < barCount(); ++bar) {
-        const SheetBar& sheet = sheetBar(bar);
+    const auto bars = sheetBars();
+    for (int bar = 0; bar < static_cast<int>(bars.size()); ++bar) {
+        const SheetBar& sheet = bars[static_cast<std::size_t>(bar)];
         int eighth = 0;
         for (const auto word : wordsOf(sheet.tune)) {
             const auto colon = word.find(':');
