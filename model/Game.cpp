@@ -90,18 +90,12 @@ Game::Game(Clock clock) : m_clock(std::move(clock)) {}
 
 void Game::NewGame()
 {
-    Random.SeedFromClock(m_clock());
-    SetUpOpening();
+    NewGame(RandomSource::MillisecondOfDay(m_clock()));
 }
 
 void Game::NewGame(std::uint32_t seed)
 {
     Random.RandSeed = seed;
-    SetUpOpening();
-}
-
-void Game::SetUpOpening()
-{
     State.ClearAnnounced = false;
     State.BankruptAnnounced = false;
     State.TimeUp = false;

@@ -47,7 +47,5 @@ public:
     Selection ApplySelection(SelectionRule rule) const;
 
 private:
-    void SetUpOpening();
-
     Clock m_clock;
 };

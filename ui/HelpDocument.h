@@ -46,6 +46,8 @@ public:
     // Reads the UTF-8 document at path. A missing, unreadable, empty or wrongly encoded file
     // gives nothing, with a Japanese message naming the file in errorText (when given).
     static std::optional<HelpDocument> FromFile(const QString& path, QString* errorText);
+    // No document: no sections, keywords or hits.
+    HelpDocument() = default;
     // The document written in html; links relative to it resolve against path.
     explicit HelpDocument(const QString& html, const QString& path = {});
 

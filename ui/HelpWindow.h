@@ -49,7 +49,7 @@ private:
     void scrollToTop(int position);
     void highlight(const QList<int>& hits, int length);
 
-    HelpDocument m_document{QString()};
+    HelpDocument m_document;
     QString m_searchedText; // the text the current search results were made for
     HelpDocument::SearchResult m_found; // what it found
 

@@ -271,15 +271,17 @@ void HistoryChartView::drawCompanies(const ChartFrame& frame)
     if (frame.Months == 0)
         return;
     makeMarkers(frame.MarkSize, m_cache.devicePixelRatio());
-    QRectF clip;
+    // Every company's line lies in the value pane: one clip, one painter for all of them.
+    const auto companies = frame.Lines.begin() + CompanyCount;
+    const auto shown = std::find_if(frame.Lines.begin(), companies, [](const ChartLine& line) { return !line.Points.empty(); });
+    const QRectF clip = shown != companies ? shown->Clip : QRectF();
+    ChartLinePainter lines(m_cache, clip);
     for (int c = 0; c < CompanyCount; ++c) {
         const ChartLine& line = frame.Lines[static_cast<std::size_t>(c)];
         if (line.Points.empty())
             continue;
-        ChartLinePainter lines(m_cache, line.Clip);
         lines.Draw(line.Points, line.Thin, ThinLine, SeriesColours[c]);
         lines.Draw(line.Points, line.Bold, BoldLine, SeriesColours[c]);
-        clip = line.Clip;
     }
 
     // Over the lines: the marks, then the current month's dots.

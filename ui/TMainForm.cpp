@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,7 +26,6 @@
 #include "HistoryChartWindow.h"
 #include "HorizontalUpDown.h"
 #include "KeyPreview.h"
-#include "MediaDeviceError.h"
 #include "ProgramInfo.h"
 #include "SoundBoard.h"
 #include "StatusPanelRow.h"
