@@ -56,7 +56,15 @@ QString cannotOpen(const QString& path, const QString& reason)
 
 std::optional<HelpDocument> HelpDocument::FromFile(const QString& path, QString* errorText)
 {
-    const auto fail = [&](const QString& reason) -> std::optional<HelpDocument> {
+    const std::optional<QString> html = ReadFile(path, errorText);
+    if (!html)
+        return std::nullopt;
+    return HelpDocument(*html, QFileInfo(path).absoluteFilePath());
+}
+
+std::optional<QString> HelpDocument::ReadFile(const QString& path, QString* errorText)
+{
+    const auto fail = [&](const QString& reason) -> std::optional<QString> {
         if (errorText)
             *errorText = cannotOpen(path, reason);
         return std::nullopt;
@@ -80,20 +88,26 @@ std::optional<HelpDocument> HelpDocument::FromFile(const QString& path, QString*
         return fail(QStringLiteral("ファイルの文字コードが UTF-8 ではありません。"));
     if (html.trimmed().isEmpty())
         return fail(QStringLiteral("ファイルが空です。"));
-    return HelpDocument(html, info.absoluteFilePath());
+    return html;
 }
 
 HelpDocument::HelpDocument(const QString& html, const QString& path) : m_html(html), m_path(path)
 {
-    read();
+    QTextDocument document;
+    document.setHtml(m_html);
+    read(document);
+}
+
+HelpDocument::HelpDocument(const QTextDocument& parsed, const QString& html, const QString& path)
+    : m_html(html), m_path(path)
+{
+    read(parsed);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-void HelpDocument::read()
+void HelpDocument::read(const QTextDocument& document)
 {
-    QTextDocument document;
-    document.setHtml(m_html);
 
     QList<int> headingStarts; // of every heading: the title (h1) ends a section but starts none
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QTextDocument;
 class QUrl;
 
 // Everything the help offers is read from the document itself: each h2/h3 heading starts a
@@ -46,10 +47,14 @@ public:
     // Reads the UTF-8 document at path. A missing, unreadable, empty or wrongly encoded file
     // gives nothing, with a Japanese message naming the file in errorText (when given).
     static std::optional<HelpDocument> FromFile(const QString& path, QString* errorText);
+    // The text of the UTF-8 document at path, refused as FromFile refuses it.
+    static std::optional<QString> ReadFile(const QString& path, QString* errorText);
     // No document: no sections, keywords or hits.
     HelpDocument() = default;
     // The document written in html; links relative to it resolve against path.
     explicit HelpDocument(const QString& html, const QString& path = {});
+    // The document html as already laid out in parsed (a viewer's own), read from there.
+    HelpDocument(const QTextDocument& parsed, const QString& html, const QString& path);
 
     const QString& Html() const { return m_html; }
     const QList<Section>& Sections() const { return m_sections; }
@@ -89,7 +94,7 @@ private:
         QString Reading;
     };
 
-    void read();
+    void read(const QTextDocument& document);
 
     QString m_html;
     QString m_path; // absolute; empty for a document not read from a file

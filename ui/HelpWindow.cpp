@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,11 +69,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 bool HelpWindow::LoadDocument(const QString& path, QString* errorText)
 {
-    std::optional<HelpDocument> document = HelpDocument::FromFile(path, errorText);
-    if (!document)
+    const std::optional<QString> html = HelpDocument::ReadFile(path, errorText);
+    if (!html)
         return false;
-    m_document = std::move(*document);
-    m_browser->setHtml(m_document.Html());
+    // Laid out once, by the browser that shows it; the document reads its sections from there.
+    m_browser->setHtml(*html);
+    m_document = HelpDocument(*m_browser->document(), *html, QFileInfo(path).absoluteFilePath());
     fillContents();
     fillKeywords();
     startAfresh();
