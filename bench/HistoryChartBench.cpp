@@ -13,8 +13,8 @@
 #include "Game.h"
 #include "GameBenchmarkMain.h"
 #include "GameHistory.h"
-#include "HistoryChartView.h"
-#include "HistoryChartWindow.h"
+#include "chart/HistoryChartView.h"
+#include "chart/HistoryChartWindow.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "ChartFrame.h"
-#include "ChartLayout.h"
-#include "ChartReadout.h"
+#include "chart/ChartFrame.h"
+#include "chart/ChartLayout.h"
+#include "chart/ChartReadout.h"
 
 namespace {
 

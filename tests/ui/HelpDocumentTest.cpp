@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the help document on a small fixture: its sections, keyword index, filter, search and links.
-#include "HelpDocument.h"
+#include "help/HelpDocument.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the help window on a small fixture document: it shows the contents, keywords and search, and starts afresh.
-#include "HelpWindow.h"
+#include "help/HelpWindow.h"
 
 #include <QDir>
 #include <QLabel>

@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "ChartLinePainter.h"
-#include "ChartScale.h"
+#include "chart/ChartLinePainter.h"
+#include "chart/ChartScale.h"
 #include "Game.h"
 #include "GameAppearance.h"
 #include "GameHistory.h"
-#include "HistoryChartView.h"
-#include "HistoryChartWindow.h"
+#include "chart/HistoryChartView.h"
+#include "chart/HistoryChartWindow.h"
 
 namespace {
 

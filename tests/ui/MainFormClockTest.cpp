@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include "GameAppearance.h"
-#include "HistoryChartView.h"
-#include "HistoryChartWindow.h"
+#include "chart/HistoryChartView.h"
+#include "chart/HistoryChartWindow.h"
 #include "MainFormRig.h"
 
 class MainFormClockTest : public QObject {

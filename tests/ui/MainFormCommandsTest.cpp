@@ -12,7 +12,7 @@
 
 #include "GameAppearance.h"
 #include "GameNumberDialog.h"
-#include "HistoryChartWindow.h"
+#include "chart/HistoryChartWindow.h"
 #include "MainFormRig.h"
 
 namespace {
