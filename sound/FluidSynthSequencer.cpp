@@ -83,16 +83,19 @@ void ApplySynthSettings(fluid_settings_t* settings)
 struct FluidSynthSequencer::Synth {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
+    fluid_midi_event_t* event = new_fluid_midi_event(); // each message in turn, under the lock
 
     Synth()
     {
-        if (!settings)
+        if (!settings || !event)
             return;
         ApplySynthSettings(settings);
         synth = new_fluid_synth(settings);
     }
     ~Synth()
     {
+        if (event)
+            delete_fluid_midi_event(event);
         if (synth)
             delete_fluid_synth(synth);
         if (settings)
@@ -206,33 +209,14 @@ void FluidSynthSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uin
     std::lock_guard lock(m_lock);
     if (!m_synth)
         return;
-    fluid_synth_t* synth = m_synth->synth;
-    const int channel = status & 0x0F;
-    switch (status & 0xF0) {
-    case 0x80:
-        fluid_synth_noteoff(synth, channel, data1);
-        break;
-    case 0x90:
-        fluid_synth_noteon(synth, channel, data1, data2); // velocity 0 is a note-off
-        break;
-    case 0xA0:
-        fluid_synth_key_pressure(synth, channel, data1, data2);
-        break;
-    case 0xB0:
-        fluid_synth_cc(synth, channel, data1, data2);
-        break;
-    case 0xC0:
-        fluid_synth_program_change(synth, channel, data1);
-        break;
-    case 0xD0:
-        fluid_synth_channel_pressure(synth, channel, data1);
-        break;
-    case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7);
-        break;
-    default:
-        break;
-    }
+    // The synthesizer takes a channel message as the file holds it; a pitch bend's two bytes
+    // make one value.
+    fluid_midi_event_t* event = m_synth->event;
+    fluid_midi_event_set_type(event, status & 0xF0);
+    fluid_midi_event_set_channel(event, status & 0x0F);
+    fluid_midi_event_set_key(event, (status & 0xF0) == 0xE0 ? data1 | data2 << 7 : data1);
+    fluid_midi_event_set_velocity(event, data2);
+    fluid_synth_handle_midi_event(m_synth->synth, event);
 }
 
 void FluidSynthSequencer::SendSysex(const std::uint8_t* bytes, std::size_t length)
