@@ -46,17 +46,17 @@ int main(int argc, char* argv[])
 
     int status = 0;
     {
-        // The devices read and check every file from the start; the sound engine that makes
-        // them heard is loaded once the window has painted itself, so its libraries, the sound
-        // font and the sound server never hold up the first sight of the game. The devices
-        // outlive the board, and the board outlives the window.
+        // The devices read and check every file off the window's thread from the start; the
+        // sound engine that makes them heard is loaded once the window has painted itself, so
+        // its libraries, the sound font and the sound server never hold up the first sight of
+        // the game. The devices outlive the board, and the board outlives the window.
         SongPlayer music(PostToEventLoop);
-        EffectPlayer effects;
+        EffectPlayer effects(PostToEventLoop);
         SoundBoard sound(music, effects, VolumeControlLauncher{});
         MessageBoxDialogs dialogs;
         TMainForm window(sound, dialogs);
-        SoundEngineModule engine(music, effects, [&window](const QString& word, const QString& details) {
-            window.ShowSoundStatus(word, details);
+        SoundEngineModule engine(music, effects, [&window](const QString& musicSilent, const QString& effectsSilent) {
+            window.ShowSoundStatus(musicSilent, effectsSilent);
         });
         new AfterFirstPaint(window, [&engine] { engine.Load(); });
         new CloseOnSignals(window);

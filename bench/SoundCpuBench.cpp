@@ -19,13 +19,8 @@
 #include <memory>
 
 #include "DialogService.h"
-#include "EffectPlayer.h"
-#include "EventLoopPost.h"
-#include "FluidSynthEngine.h"
 #include "GameBenchmarkMain.h"
-#include "SongPlayer.h"
-#include "SoundBoard.h"
-#include "GameSoundFonts.h"
+#include "SoundRig.h"
 #include "TMainForm.h"
 
 namespace {
@@ -85,24 +80,13 @@ void RunFor(int milliseconds)
     loop.exec();
 }
 
+// The game as the program makes it, with its sound engine loaded.
 struct Game {
-    FluidSynthEngine engine{nullptr, GameSoundFonts()};
-    SongPlayer music{PostToEventLoop};
-    EffectPlayer effects;
-    SoundBoard sound{music, effects, [] { return true; }};
+    SoundRig sound;
     QuietDialogs dialogs;
-    TMainForm window{sound, dialogs};
+    TMainForm window{*sound.board, dialogs};
 
-    Game()
-    {
-        music.Attach(&engine.Song());
-        effects.Attach(&engine.Effects());
-    }
-    ~Game()
-    {
-        music.Attach(nullptr);
-        effects.Attach(nullptr);
-    }
+    Game() { sound.Load(); }
 };
 
 void BM_IdleSoundCost(benchmark::State& state)
@@ -111,9 +95,7 @@ void BM_IdleSoundCost(benchmark::State& state)
     const pid_t server = SoundServer();
     for (auto _ : state) {
         Game game;
-        for (int waited = 0; !game.engine.MusicSounds() && waited < 20000; waited += 100)
-            RunFor(100);
-        if (!game.engine.MusicSounds()) {
+        if (!game.sound.WaitUntilSounding(20000)) {
             state.SkipWithError("no music: no sound font or no sound server");
             return;
         }

@@ -10,13 +10,8 @@
 #include <memory>
 
 #include "DialogService.h"
-#include "EffectPlayer.h"
-#include "EventLoopPost.h"
-#include "FluidSynthEngine.h"
 #include "GameBenchmarkMain.h"
-#include "SongPlayer.h"
-#include "SoundBoard.h"
-#include "GameSoundFonts.h"
+#include "SoundRig.h"
 #include "TMainForm.h"
 
 namespace {
@@ -42,43 +37,24 @@ long ResidentKilobytes()
     return 0;
 }
 
-// One whole start-up: devices (with the engine, or silent without one), sound board, window,
-// shown and painted.
+// One whole start-up as the program makes it: the game's sound, the window shown and painted,
+// and (unless silent) the sound engine loaded after it.
 struct RunningGame {
-    std::unique_ptr<FluidSynthEngine> engine;
-    SongPlayer music{PostToEventLoop};
-    EffectPlayer effects;
-    std::unique_ptr<SoundBoard> sound;
+    SoundRig sound;
     FailingDialogs dialogs;
     std::unique_ptr<TMainForm> window;
 
     explicit RunningGame(bool silent)
     {
-        if (!silent) {
-            engine = std::make_unique<FluidSynthEngine>(nullptr, GameSoundFonts());
-            music.Attach(&engine->Song());
-            effects.Attach(&engine->Effects());
-        }
-        sound = std::make_unique<SoundBoard>(music, effects, [] { return true; });
-        window = std::make_unique<TMainForm>(*sound, dialogs);
+        window = std::make_unique<TMainForm>(*sound.board, dialogs);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
+        if (!silent)
+            sound.Load();
     }
-    ~RunningGame()
-    {
-        music.Attach(nullptr);
-        effects.Attach(nullptr);
-    }
-    // Waits (in the event loop, not spinning) until the SoundFont's loader is done; true when
-    // music plays.
-    bool waitForMusic()
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (engine && !engine->MusicSounds() && waited.elapsed() < 10'000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return engine && engine->MusicSounds();
-    }
+    // Waits (in the event loop, not spinning) until the engine says everything sounds; true
+    // when it does.
+    bool waitForMusic() { return sound.WaitUntilSounding(10'000); }
 };
 
 void StartUp(benchmark::State& state, bool silent)
@@ -87,7 +63,7 @@ void StartUp(benchmark::State& state, bool silent)
         auto game = std::make_unique<RunningGame>(silent);
         if (!game->dialogs.failure.isEmpty())
             state.SkipWithError(game->dialogs.failure.toStdString().c_str());
-        state.PauseTiming(); // tearing down (and waiting for the sound font's loader) is not starting
+        state.PauseTiming(); // tearing down (and waiting for the engine's threads) is not starting
         game.reset();
         state.ResumeTiming();
     }

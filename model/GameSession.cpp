@@ -73,7 +73,10 @@ SessionOutcome GameSession::RunCommand(Command command, SoundEffect effect, Mont
                                        const Selection& selection)
 {
     SessionOutcome outcome;
-    if (m_game.State.TimeUp) {
+    // The rules decide whether the game is frozen. On no company checked they change nothing: a
+    // clear is announced by the purchase that completes it, so none is ever left to announce.
+    CommandOutcome result = (m_game.*command)(selection);
+    if (result.Refused) {
         outcome.Refused = Refusal::GameFrozen;
         return outcome;
     }
@@ -84,7 +87,6 @@ SessionOutcome GameSession::RunCommand(Command command, SoundEffect effect, Mont
         outcome.Refused = Refusal::EmptySelection;
         return outcome;
     }
-    CommandOutcome result = (m_game.*command)(selection);
     m_history.RecordCommand(m_game.State, mark, result.Affected);
     outcome.Effects.assign(result.Affected.size(), effect);
     outcome.Affected = std::move(result.Affected);

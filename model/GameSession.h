@@ -24,8 +24,8 @@ public:
 
     // One month. Refused once the game is frozen in 2101, with nothing to show.
     SessionOutcome AdvanceMonth();
-    // The three company commands on the checked rows. Refused with nothing to show in a frozen
-    // game; refused before the rules on an empty selection, though the game is still shown.
+    // The three company commands on the checked rows. Refused with nothing to show when the
+    // rules find the game frozen; refused on an empty selection, though the game is still shown.
     SessionOutcome Purchase(const Selection& selection);
     SessionOutcome Sell(const Selection& selection);
     SessionOutcome Finance(const Selection& selection);

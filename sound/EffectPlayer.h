@@ -1,27 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The effects' device: a wave file read and checked whole when it is opened, played from
-// memory on the platform's effect voice.
+// The effects' device: each wave file read, checked and decoded once, when it is first opened,
+// and played from memory on the platform's effect voice.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "EffectVoice.h"
+#include "Handover.h"
+#include "MediaFile.h"
 #include "MediaPlayer.h"
+#include "OwnerLink.h"
 #include "WaveSound.h"
 
-// A play asked for before the sound engine has loaded is handed to the voice when it comes.
+// A game has three effects: each is kept once read, so playing another one in between costs no
+// read. A file is read on a thread of its own; a play asked for meanwhile, or before the sound
+// engine has come, sounds when it can. A file that cannot be played is not kept: opened again
+// (after another one), it is read again.
 class EffectPlayer final : public MediaPlayer {
 public:
+    explicit EffectPlayer(OwnerLink<EffectPlayer>::Queue queue);
+
     // The platform's voice, or none; it must stay until replaced or detached (nullptr).
     void Attach(EffectVoice* voice);
 
-    // Reads the whole file (WaveSound::Read): a bad file is reported the moment it is opened.
     void Open() override;
     // Plays the sound from its start; a sound still sounding sounds on.
     void Play() override;
 
 private:
-    EffectVoice* m_voice = nullptr;
-    std::shared_ptr<const WaveSound> m_sound; // none while closed
-    bool m_waiting = false; // a play asked for before the voice came
+    void OnOpened(const std::string& path, MediaFile::Opened<WaveSound> opened);
+
+    Handover<EffectVoice> m_voice;
+    std::map<std::string, std::shared_ptr<const WaveSound>> m_kept; // by file name
+    std::set<std::string> m_reading;
+    std::string m_open;                       // the file open, or being read for opening
+    std::shared_ptr<const WaveSound> m_sound; // the open file's sound, once read
+    bool m_playAsked = false;                 // a play asked for while the file was read
+    OwnerLink<EffectPlayer> m_link;
 };

@@ -8,16 +8,6 @@
 
 namespace {
 
-// Runs on the window's thread with the engine, unless it has gone meanwhile.
-template <class Work>
-void PostTo(const std::weak_ptr<FluidSynthEngine*>& engine, Work work)
-{
-    PostToEventLoop([engine, work = std::move(work)] {
-        if (const auto alive = engine.lock())
-            work(**alive);
-    });
-}
-
 // Why a part of the game is silent, or nothing.
 QString Problem(std::optional<SoundOutput::State> output, const QString& part)
 {
@@ -39,30 +29,28 @@ QString Problem(std::optional<SoundOutput::State> output, const QString& part)
 } // namespace
 
 FluidSynthEngine::FluidSynthEngine(Report report, std::vector<std::string> soundFonts)
-    : m_report(std::move(report))
+    : SoundEngine(std::move(report)), m_link(*this, PostToEventLoop)
 {
-    const std::weak_ptr<FluidSynthEngine*> self = m_self;
-    m_song = std::make_shared<FluidSynthSequencer>(std::move(soundFonts), [self](bool withSoundFont) {
-        PostTo(self, [withSoundFont](FluidSynthEngine& engine) {
-            engine.m_loaded = true;
+    // The song and the voice may outlive the engine on the output's thread: their news comes
+    // through the engine's link.
+    m_song = std::make_shared<FluidSynthSequencer>(std::move(soundFonts), [post = m_link.Poster()](bool withSoundFont) {
+        post([withSoundFont](FluidSynthEngine& engine) {
             engine.m_withSoundFont = withSoundFont;
             engine.Tell();
         });
     });
     m_effects = std::make_shared<SampleVoice>(FluidSynthSequencer::SampleRate);
     std::vector<SoundOutput::Stream> streams{
-        {"音楽", "music", 200, 2000, [song = m_song](float* left, float* right, int frames) { song->Render(left, right, frames); },
-            [song = m_song] { return song->IsSounding(); }},
-        {"効果音", "game", 40, 1000,
-            [effects = m_effects](float* left, float* right, int frames) { effects->Render(left, right, frames); },
-            [effects = m_effects] { return effects->IsSounding(); }},
+        {"音楽", "music", 200, 2000, m_song},
+        {"効果音", "game", 40, 1000, m_effects},
     };
-    m_audio = std::make_unique<SoundOutput>(FluidSynthSequencer::SampleRate, std::move(streams), [self](SoundOutput::State state) {
-        PostTo(self, [state](FluidSynthEngine& engine) {
-            engine.m_output = state;
-            engine.Tell();
+    m_audio = std::make_unique<SoundOutput>(FluidSynthSequencer::SampleRate, std::move(streams),
+        [post = m_link.Poster()](SoundOutput::State state) {
+            post([state](FluidSynthEngine& engine) {
+                engine.m_output = state;
+                engine.Tell();
+            });
         });
-    });
     m_song->SetWake(m_audio->Waker());
     m_effects->SetWake(m_audio->Waker());
 }
@@ -71,9 +59,8 @@ FluidSynthEngine::~FluidSynthEngine() = default;
 
 void FluidSynthEngine::Tell()
 {
-    const QString music = m_loaded && !m_withSoundFont
+    const QString music = m_withSoundFont == false
         ? QStringLiteral("音楽に使う音色ファイル（General MIDI の SoundFont）が見つからないため、音楽は鳴りません。")
         : Problem(m_output, QStringLiteral("音楽"));
-    if (m_status.Set(music, Problem(m_output, QStringLiteral("効果音"))) && m_report)
-        m_report(m_status.Word(), m_status.Details());
+    TellSilence(music, Problem(m_output, QStringLiteral("効果音")), m_withSoundFont.has_value() && m_output.has_value());
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FluidSynthSequencer.h"
+#include "OwnerLink.h"
 #include "SampleVoice.h"
 #include "SoundEngine.h"
 #include "SoundOutput.h"
-#include "SoundStatus.h"
 
 // Made and used on the window's thread; the SoundFont loads and the output connects on threads
 // of their own, and what they find comes back through the event loop.
@@ -21,26 +21,17 @@ public:
     FluidSynthEngine(Report report, std::vector<std::string> soundFonts);
     ~FluidSynthEngine() override;
 
-    SongSequencer& Song() override { return *m_song; }
+    SongSynth& Song() override { return *m_song; }
     EffectVoice& Effects() override { return *m_effects; }
-
-    // Loading the SoundFont has finished, with or without one.
-    bool Loaded() const { return m_loaded; }
-    // The song can be heard: a SoundFont is loaded and the sound server answers.
-    bool MusicSounds() const { return m_withSoundFont && m_output == SoundOutput::State::Ready; }
 
 private:
     void Tell();
 
-    Report m_report;
+    std::optional<bool> m_withSoundFont;        // none until loading has finished
+    std::optional<SoundOutput::State> m_output; // none until the output has said
     // Shared with the output's thread, which may outlive the engine on a stalled server.
     std::shared_ptr<FluidSynthSequencer> m_song;
     std::shared_ptr<SampleVoice> m_effects;
     std::unique_ptr<SoundOutput> m_audio;
-    SoundStatus m_status;
-    bool m_loaded = false;
-    bool m_withSoundFont = false;
-    std::optional<SoundOutput::State> m_output; // none until the output has said
-    // News from the other threads reaches the engine through this, while it lives.
-    std::shared_ptr<FluidSynthEngine*> m_self = std::make_shared<FluidSynthEngine*>(this);
+    OwnerLink<FluidSynthEngine> m_link;
 };

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include <QLoggingCategory>
@@ -16,8 +14,7 @@
 #include <glib.h>
 #endif
 
-#include "SoundProcess.h"
-#include "SynthSettings.h"
+#include "EventLoopPost.h"
 
 namespace {
 
@@ -60,22 +57,45 @@ bool RegularFile(const std::string& path)
     return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
 }
 
+// The settings that shape how the song sounds, applied before the synthesizer is made from them.
+void ApplySynthSettings(fluid_settings_t* settings)
+{
+    // Pinning a large sound font into memory needs privileges a game does not have.
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setnum(settings, "synth.sample-rate", FluidSynthSequencer::SampleRate);
+    // The song's level: about -20 LUFS over a loop with Debian's TimGM6mb, so that the effects
+    // sit a few LU above it and neither needs the player's volume control. FluidSynth's own
+    // default (0.2) leaves a soft arrangement like ours near -37 LUFS.
+    fluid_settings_setnum(settings, "synth.gain", 1.47);
+    // A warm, moderately large room with softened highs, rather than the default small bright one;
+    // the channels' own send levels decide how much of each instrument reaches it.
+    fluid_settings_setnum(settings, "synth.reverb.room-size", 0.55);
+    fluid_settings_setnum(settings, "synth.reverb.damp", 0.35);
+    fluid_settings_setnum(settings, "synth.reverb.width", 0.9);
+    fluid_settings_setnum(settings, "synth.reverb.level", 0.6);
+    // A gentle chorus: the default (level 2, depth 8 ms) warbles the held chords.
+    fluid_settings_setnum(settings, "synth.chorus.level", 1.2);
+    fluid_settings_setnum(settings, "synth.chorus.depth", 6.0);
+}
+
 } // namespace
 
 struct FluidSynthSequencer::Synth {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
+    fluid_midi_event_t* event = new_fluid_midi_event(); // each message in turn, under the lock
 
     Synth()
     {
-        if (!settings)
+        if (!settings || !event)
             return;
         ApplySynthSettings(settings);
-        fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
         synth = new_fluid_synth(settings);
     }
     ~Synth()
     {
+        if (event)
+            delete_fluid_midi_event(event);
         if (synth)
             delete_fluid_synth(synth);
         if (settings)
@@ -85,97 +105,35 @@ struct FluidSynthSequencer::Synth {
     Synth& operator=(const Synth&) = delete;
 };
 
-struct FluidSynthSequencer::LoaderLink {
-    std::mutex lock;
-    FluidSynthSequencer* sequencer = nullptr; // null once the sequencer has gone
-};
-
 FluidSynthSequencer::FluidSynthSequencer(std::vector<std::string> soundFonts, LoadedHandler onLoaded)
-    : m_loaderLink(std::make_shared<LoaderLink>())
+    : m_onLoaded(std::move(onLoaded)), m_link(*this, PostToEventLoop)
 {
     RouteFluidSynthMessages();
-    m_loaderLink->sequencer = this;
-    std::promise<bool> loaded;
-    m_loaded = loaded.get_future().share();
-    // The loader makes the synthesizer and owns it until it hands it over: it may finish after
-    // the sequencer has gone, and then it must neither touch a dead sequencer nor lose the synthesizer.
-    std::thread([link = m_loaderLink, soundFonts = std::move(soundFonts), onLoaded = std::move(onLoaded),
-                    loaded = std::move(loaded)]() mutable {
+    // The loader makes the synthesizer and owns it until it is handed over on the window's
+    // thread; should the sequencer have gone by then, the synthesizer goes with the news.
+    m_loader = SoundThread([soundFonts = std::move(soundFonts), post = m_link.Poster()] {
         auto synth = std::make_shared<Synth>();
-        std::string found;
-        for (const std::string& font : soundFonts) {
-            if (synth->synth && RegularFile(font) && fluid_synth_sfload(synth->synth, font.c_str(), 1) != FLUID_FAILED) {
-                found = font;
-                break;
-            }
-        }
-        {
-            std::lock_guard linked(link->lock);
-            if (FluidSynthSequencer* sequencer = link->sequencer) {
-                std::lock_guard lock(sequencer->m_lock);
-                if (!found.empty()) {
-                    sequencer->m_synth = synth;
-                    sequencer->m_soundFont = found;
-                    if (sequencer->Sounding())
-                        sequencer->Wake(); // a play asked for while the SoundFont loaded starts now
-                }
-            }
-            if (link->sequencer && onLoaded)
-                onLoaded(!found.empty());
-        }
-        loaded.set_value(!found.empty());
-    }).detach();
+        const bool found = synth->synth && std::any_of(soundFonts.begin(), soundFonts.end(), [&synth](const std::string& font) {
+            return RegularFile(font) && fluid_synth_sfload(synth->synth, font.c_str(), 1) != FLUID_FAILED;
+        });
+        post([synth = found ? synth : nullptr](FluidSynthSequencer& sequencer) { sequencer.Loaded(synth); });
+    });
 }
 
 FluidSynthSequencer::~FluidSynthSequencer()
 {
+    m_loader.Join(); // it may still be inside FluidSynth when the program ends
+}
+
+void FluidSynthSequencer::Loaded(std::shared_ptr<Synth> synth)
+{
     {
-        std::lock_guard linked(m_loaderLink->lock);
-        m_loaderLink->sequencer = nullptr;
+        std::lock_guard lock(m_lock);
+        m_synth = synth;
+        m_loaded.Attach(synth.get()); // a song that started moving meanwhile is heard now
     }
-    if (m_loaded.wait_for(std::chrono::milliseconds(300)) != std::future_status::ready)
-        AbandonSoundThread(); // it may still be inside FluidSynth when the program ends
-}
-
-void FluidSynthSequencer::Render(float* left, float* right, int frames)
-{
-    constexpr double FrameTime = 1e6 / SampleRate;
-    std::lock_guard lock(m_lock);
-    if (!m_synth)
-        return;
-    // Rendered in stretches from one event to the next, each event sent at the first frame at or
-    // after its time: the song keeps its time to the frame at the cost of one call per event.
-    // Each stretch sends the events due at its end; those due now go first.
-    if (Sounding())
-        Advance(0);
-    for (int done = 0; done < frames;) {
-        int count = frames - done;
-        if (Sounding())
-            count = std::min(count, std::max(1, static_cast<int>(std::ceil(UntilNext() / FrameTime))));
-        // Reverb and chorus are mixed into the two dry channels: the output has no effect buffers.
-        float* dry[2] = {left + done, right + done};
-        float* effects[4] = {left + done, right + done, left + done, right + done};
-        fluid_synth_process(m_synth->synth, count, 4, effects, 2, dry);
-        Advance(count * FrameTime);
-        done += count;
-    }
-}
-
-bool FluidSynthSequencer::IsSounding()
-{
-    std::lock_guard lock(m_lock);
-    return m_synth && Sounding();
-}
-
-std::string FluidSynthSequencer::SoundFont()
-{
-    std::lock_guard lock(m_lock);
-    return m_soundFont;
-}
-
-bool FluidSynthSequencer::WaitUntilLoaded(std::chrono::milliseconds limit)
-{
-    return m_loaded.wait_for(limit) == std::future_status::ready && m_loaded.get();
+    if (m_onLoaded)
+        m_onLoaded(synth != nullptr);
 }
 
 void FluidSynthSequencer::SetWake(std::function<void()> wake)
@@ -184,49 +142,88 @@ void FluidSynthSequencer::SetWake(std::function<void()> wake)
     m_wake = std::move(wake);
 }
 
+void FluidSynthSequencer::Render(float* left, float* right, int frames)
+{
+    constexpr double FrameTime = 1e6 / SampleRate;
+    std::shared_ptr<SongTimeline> timeline;
+    std::shared_ptr<Synth> synth;
+    {
+        std::lock_guard lock(m_lock);
+        timeline = m_timeline;
+        synth = m_synth;
+    }
+    if (!synth)
+        return;
+    // Rendered in stretches from one event to the next, each event sent at the first frame at or
+    // after its time: the song keeps its time to the frame at the cost of one call per event.
+    // Each stretch sends the events due at its end; those due now go first.
+    std::unique_lock<std::mutex> song;
+    if (timeline) {
+        song = timeline->Lock();
+        timeline->Advance(0, *this);
+    }
+    for (int done = 0; done < frames;) {
+        int count = frames - done;
+        if (timeline && timeline->Sounding())
+            count = std::min(count, std::max(1, static_cast<int>(std::ceil(timeline->UntilNext() / FrameTime))));
+        // Reverb and chorus are mixed into the two dry channels: the output has no effect buffers.
+        float* dry[2] = {left + done, right + done};
+        float* effects[4] = {left + done, right + done, left + done, right + done};
+        fluid_synth_process(synth->synth, count, 4, effects, 2, dry);
+        if (timeline)
+            timeline->Advance(count * FrameTime, *this);
+        done += count;
+    }
+}
+
+bool FluidSynthSequencer::IsSounding()
+{
+    std::shared_ptr<SongTimeline> timeline;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_synth || !m_timeline)
+            return false;
+        timeline = m_timeline;
+    }
+    const auto song = timeline->Lock();
+    return timeline->Sounding();
+}
+
+void FluidSynthSequencer::Follow(std::shared_ptr<SongTimeline> timeline)
+{
+    std::lock_guard lock(m_lock);
+    m_timeline = std::move(timeline);
+}
+
+void FluidSynthSequencer::Wake()
+{
+    std::lock_guard lock(m_lock);
+    m_loaded.Ask([this](Synth&) {
+        if (m_wake)
+            m_wake();
+    });
+}
+
 void FluidSynthSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
+    std::lock_guard lock(m_lock);
     if (!m_synth)
         return;
-    fluid_synth_t* synth = m_synth->synth;
-    const int channel = status & 0x0F;
-    switch (status & 0xF0) {
-    case 0x80:
-        fluid_synth_noteoff(synth, channel, data1);
-        break;
-    case 0x90:
-        fluid_synth_noteon(synth, channel, data1, data2); // velocity 0 is a note-off
-        break;
-    case 0xA0:
-        fluid_synth_key_pressure(synth, channel, data1, data2);
-        break;
-    case 0xB0:
-        fluid_synth_cc(synth, channel, data1, data2);
-        break;
-    case 0xC0:
-        fluid_synth_program_change(synth, channel, data1);
-        break;
-    case 0xD0:
-        fluid_synth_channel_pressure(synth, channel, data1);
-        break;
-    case 0xE0:
-        fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7);
-        break;
-    default:
-        break;
-    }
+    // The synthesizer takes a channel message as the file holds it; a pitch bend's two bytes
+    // make one value.
+    fluid_midi_event_t* event = m_synth->event;
+    fluid_midi_event_set_type(event, status & 0xF0);
+    fluid_midi_event_set_channel(event, status & 0x0F);
+    fluid_midi_event_set_key(event, (status & 0xF0) == 0xE0 ? data1 | data2 << 7 : data1);
+    fluid_midi_event_set_velocity(event, data2);
+    fluid_synth_handle_midi_event(m_synth->synth, event);
 }
 
 void FluidSynthSequencer::SendSysex(const std::uint8_t* bytes, std::size_t length)
 {
     // FluidSynth takes the message without its F0 and F7.
+    std::lock_guard lock(m_lock);
     if (m_synth && length >= 2)
         fluid_synth_sysex(m_synth->synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(length - 2), nullptr,
             nullptr, nullptr, 0);
-}
-
-void FluidSynthSequencer::Wake()
-{
-    if (m_wake)
-        m_wake();
 }

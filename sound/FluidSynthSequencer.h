@@ -3,22 +3,26 @@
 // playing the song's events at the sample they fall on.
 #pragma once
 
-#include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Handover.h"
+#include "OwnerLink.h"
+#include "SongSynth.h"
 #include "SongTimeline.h"
+#include "SoundOutput.h"
+#include "SoundThread.h"
 
 // The SoundFont is loaded on a thread of its own (tens of milliseconds to seconds); until it is
-// in, the song renders nothing and its play does not move. Audio is rendered by whoever calls
-// Render (the output thread, or a test), which moves the play on by the frames rendered: the
-// song's timing follows the audio clock to the frame, and so does the news of its end.
-class FluidSynthSequencer final : public SongTimeline {
+// in, the song renders nothing and does not move. Audio is rendered by whoever calls Render (the
+// output thread, or a test), which walks the song by the frames rendered: the song keeps its
+// time to the frame, and so does the news of its end.
+class FluidSynthSequencer final : public SongSynth, public SoundOutput::Source {
 public:
-    // Called on the loading thread once loading has finished: whether a SoundFont was loaded.
+    // Whether a SoundFont was loaded; called on the window's thread once loading has finished.
     using LoadedHandler = std::function<void(bool withSoundFont)>;
 
     // soundFonts: the files to try in order; one that is missing, unreadable or damaged is passed
@@ -27,31 +31,32 @@ public:
     // Waits for the loading thread at most a fraction of a second: one still busy is left behind.
     ~FluidSynthSequencer() override;
 
-    // Adds the next frames of the song to left and right.
-    void Render(float* left, float* right, int frames);
-    // A play is under way and has not reached its end: the output stays open for it.
-    bool IsSounding();
-    // The SoundFont loaded, empty before (or without) one.
-    std::string SoundFont();
-    // Waits until loading has finished; true when a SoundFont was loaded.
-    bool WaitUntilLoaded(std::chrono::milliseconds limit);
-    // Called when a play starts or the SoundFont comes with a play under way, so the output opens.
+    // Called when the song starts moving with the SoundFont in, so the output opens.
     void SetWake(std::function<void()> wake);
+
+    // Adds the next frames of the song to left and right: the one place its samples are made.
+    void Render(float* left, float* right, int frames) override;
+    // The song moves with the SoundFont in: the output stays open for it.
+    bool IsSounding() override;
+
+    void Follow(std::shared_ptr<SongTimeline> timeline) override;
+    void Wake() override;
+    void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
+    void SendSysex(const std::uint8_t* bytes, std::size_t length) override;
 
     static constexpr int SampleRate = 44100;
 
-    struct Synth; // FluidSynth's synthesizer and its settings; the loading thread shares it
+    struct Synth; // FluidSynth's synthesizer and its settings
 
 private:
-    void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
-    void SendSysex(const std::uint8_t* bytes, std::size_t length) override;
-    void Wake() override;
+    void Loaded(std::shared_ptr<Synth> synth);
 
-    struct LoaderLink; // whether the sequencer still exists, as the loading thread sees it
-
-    std::function<void()> m_wake;     // guarded by m_lock
-    std::shared_ptr<Synth> m_synth;   // made once a SoundFont is loaded (guarded by m_lock)
-    std::string m_soundFont;          // guarded by m_lock
-    std::shared_ptr<LoaderLink> m_loaderLink;
-    std::shared_future<bool> m_loaded;
+    LoadedHandler m_onLoaded;
+    std::mutex m_lock; // guards what follows; taken after the timeline's lock when both are
+    std::shared_ptr<Synth> m_synth;
+    Handover<Synth> m_loaded; // asked to wake the output while the SoundFont loads
+    std::shared_ptr<SongTimeline> m_timeline;
+    std::function<void()> m_wake;
+    SoundThread m_loader;
+    OwnerLink<FluidSynthSequencer> m_link;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A media file read into memory, checked for its kind and size before it is read.
+// A media file read into memory, checked for its kind and size before it is read, and parsed.
 #include "MediaFile.h"
 
 #include <algorithm>
@@ -43,16 +43,17 @@ MediaFile MediaFile::Load(const std::string& path, std::string_view signature, s
         return file;
     }
     // A file that grows while it is read is taken at the size it had: never past the limit.
-    auto bytes = std::make_shared<std::vector<char>>(static_cast<std::size_t>(size));
-    std::copy(head.begin(), head.end(), bytes->begin());
-    in.read(bytes->data() + head.size(), static_cast<std::streamsize>(bytes->size() - head.size()));
-    bytes->resize(head.size() + static_cast<std::size_t>(in.gcount()));
+    std::vector<char>& bytes = file.Bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    std::copy(head.begin(), head.end(), bytes.begin());
+    in.read(bytes.data() + head.size(), static_cast<std::streamsize>(bytes.size() - head.size()));
+    bytes.resize(head.size() + static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
+        bytes = {};
         file.Result = Outcome::Unreadable;
         return file;
     }
     file.Result = Outcome::Read;
-    file.Bytes = std::move(bytes);
     return file;
 }
 

@@ -3,6 +3,7 @@
 // making the caller wait, so that a command or a month is never held up by sound.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class MediaPlayer {
@@ -12,9 +13,12 @@ public:
     // The file the next Open() opens; it keeps the name after opening, so the owner can tell
     // whether a new file needs a reopen.
     std::string FileName;
+    // The file last opened cannot be played: the text names it and says why. Told once, on the
+    // window's thread, after the call that opened it has returned; the device is closed then.
+    std::function<void(const std::string& text)> Error;
 
-    // Opens FileName, closing the device first. Throws MediaDeviceError naming the file and
-    // saying why when it is missing or unplayable; the device is closed then.
+    // Opens FileName, closing the device first. The file is read and checked off the window's
+    // thread: what is asked meanwhile happens once it is in.
     virtual void Open() = 0;
     // Plays the open file without waiting; does nothing on a closed device.
     virtual void Play() = 0;

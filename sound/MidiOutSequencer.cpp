@@ -2,11 +2,11 @@
 // The song on Windows, on the system's MIDI output.
 #include "MidiOutSequencer.h"
 
+#include <chrono>
 #include <utility>
 
 #include <windows.h>
 #include <mmsystem.h>
-
 
 namespace {
 
@@ -29,24 +29,45 @@ void SendLong(HMIDIOUT output, std::vector<std::uint8_t>& message)
 
 MidiOutSequencer::MidiOutSequencer(OutputHandler onOutput) : m_onOutput(std::move(onOutput)) {}
 
+void MidiOutSequencer::Stop()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread.Join();
+}
+
+void MidiOutSequencer::Follow(std::shared_ptr<SongTimeline> timeline)
+{
+    std::lock_guard lock(m_lock);
+    m_timeline = std::move(timeline);
+    m_changed.notify_all();
+}
+
 void MidiOutSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
     const bool twoBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0;
+    std::lock_guard lock(m_lock);
     m_outbox.push_back(twoBytes ? std::vector<std::uint8_t>{status, data1} : std::vector<std::uint8_t>{status, data1, data2});
-    m_thread.Changed().notify_all();
+    m_changed.notify_all();
 }
 
 void MidiOutSequencer::SendSysex(const std::uint8_t* bytes, std::size_t length)
 {
+    std::lock_guard lock(m_lock);
     m_outbox.emplace_back(bytes, bytes + length);
-    m_thread.Changed().notify_all();
+    m_changed.notify_all();
 }
 
 void MidiOutSequencer::Wake()
 {
-    m_movedAt = Clock::now();
-    m_thread.Start(shared_from_this(), &MidiOutSequencer::Run);
-    m_thread.Changed().notify_all();
+    std::lock_guard lock(m_lock);
+    m_woken = true;
+    if (!m_thread.Started())
+        m_thread = SoundThread([self = shared_from_this()] { self->Run(); });
+    m_changed.notify_all();
 }
 
 void MidiOutSequencer::Run()
@@ -54,18 +75,28 @@ void MidiOutSequencer::Run()
     HMIDIOUT output = nullptr;
     bool triedOutput = false;
     bool fineTimer = false; // the system's timer ticks every millisecond while the song plays
+    Clock::time_point movedAt = Clock::now(); // when the song last moved on
     std::unique_lock lock(m_lock);
-    while (!m_thread.Quitting()) {
-        if (Sounding()) {
-            const Clock::time_point now = Clock::now();
-            Advance(std::chrono::duration<double, std::micro>(now - m_movedAt).count());
-            m_movedAt = now;
-        }
-        std::vector<std::vector<std::uint8_t>> outbox = std::exchange(m_outbox, {});
-        const bool sounding = Sounding();
-        const auto untilNext = std::chrono::microseconds(static_cast<long long>(UntilNext()) + 1);
+    while (!m_quit) {
+        const std::shared_ptr<SongTimeline> timeline = m_timeline;
+        const bool woken = std::exchange(m_woken, false);
         lock.unlock();
 
+        // The song moves on (its events land in the outbox) outside this sequencer's lock.
+        bool sounding = false;
+        std::chrono::microseconds untilNext{0};
+        if (timeline) {
+            const auto song = timeline->Lock();
+            const Clock::time_point now = Clock::now();
+            timeline->Advance(woken ? 0.0 : std::chrono::duration<double, std::micro>(now - movedAt).count(), *this);
+            movedAt = now;
+            sounding = timeline->Sounding();
+            untilNext = std::chrono::microseconds(static_cast<long long>(timeline->UntilNext()) + 1);
+        }
+
+        lock.lock();
+        std::vector<std::vector<std::uint8_t>> outbox = std::exchange(m_outbox, {});
+        lock.unlock();
         const bool openedNow = !triedOutput && !outbox.empty();
         if (openedNow) {
             triedOutput = true;
@@ -73,6 +104,9 @@ void MidiOutSequencer::Run()
                 output = nullptr;
             if (m_onOutput)
                 m_onOutput(output != nullptr);
+            // A MIDI driver may take seconds to open: the song starts when it can be heard,
+            // instead of skipping what would have played meanwhile.
+            movedAt = Clock::now();
         }
         for (std::vector<std::uint8_t>& message : outbox) {
             if (!output)
@@ -95,16 +129,12 @@ void MidiOutSequencer::Run()
         }
 
         lock.lock();
-        // A MIDI driver may take seconds to open: the song starts when it can be heard, instead
-        // of skipping what would have played meanwhile.
-        if (openedNow)
-            m_movedAt = Clock::now();
-        if (m_thread.Quitting() || !m_outbox.empty())
+        if (m_quit || !m_outbox.empty() || m_woken)
             continue;
-        if (Sounding())
-            m_thread.Changed().wait_for(lock, untilNext);
+        if (sounding)
+            m_changed.wait_for(lock, untilNext);
         else
-            m_thread.Changed().wait(lock);
+            m_changed.wait(lock);
     }
     lock.unlock();
     if (fineTimer)

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <utility>
-
-#include "MediaFile.h"
 
 namespace {
 
@@ -244,9 +243,4 @@ MidiSong MidiSong::Parse(const std::vector<char>& file)
     if (song.Length < ShortestLength)
         Refuse("曲が短すぎます（1 秒に足りません）。");
     return song;
-}
-
-MidiSong MidiSong::Read(const std::string& path)
-{
-    return MediaFile::Parsed(path, "MThd", MaxBytes, "MIDI", "4 MB", Parse);
 }

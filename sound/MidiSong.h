@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 // What is accepted is what plays audibly to its end and loops: format 0 or 1, ticks per quarter
@@ -16,6 +16,10 @@ class MidiSong {
 public:
     // A song for a business game is a few tens of kilobytes; anything past this is no song.
     static constexpr std::size_t MaxBytes = 4 * 1024 * 1024;
+    // How the file is told and named (MediaFile).
+    static constexpr std::string_view Signature = "MThd";
+    static constexpr std::string_view Kind = "MIDI";
+    static constexpr std::string_view Limit = "4 MB";
     // A shorter song would make the window restart it more than once a second.
     static constexpr std::int64_t ShortestLength = 1'000'000; // microseconds
     // Longer without a new note, a song sounds broken (or has not begun) to the player.
@@ -30,10 +34,8 @@ public:
         std::uint32_t SysexLength = 0;
     };
 
-    // Reads and checks the file on a helper thread within FileTimeLimit. Throws MediaDeviceError
-    // naming the file and saying why it cannot be played.
-    static MidiSong Read(const std::string& path);
-    // The same on bytes in hand; throws std::invalid_argument with the reason, in a sentence.
+    // Reads the song from a file's bytes; throws std::invalid_argument with the reason, in a
+    // sentence. MediaFile reads the file and names it.
     static MidiSong Parse(const std::vector<char>& bytes);
 
     std::vector<Event> Events;        // in the order they are played

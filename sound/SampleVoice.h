@@ -8,8 +8,9 @@
 #include <mutex>
 
 #include "EffectVoice.h"
+#include "SoundOutput.h"
 
-class SampleVoice final : public EffectVoice {
+class SampleVoice final : public EffectVoice, public SoundOutput::Source {
 public:
     explicit SampleVoice(int outputRate);
     // Called when a sound starts, so the output opens.
@@ -18,8 +19,8 @@ public:
     void Play(std::shared_ptr<const WaveSound> sound) override;
     // Adds the next frames of the sound to left and right (a mono sound to both); a sound of
     // another rate is stepped through at its own speed.
-    void Render(float* left, float* right, int frames);
-    bool IsSounding();
+    void Render(float* left, float* right, int frames) override;
+    bool IsSounding() override;
 
 private:
     const int m_outputRate;

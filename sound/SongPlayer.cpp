@@ -4,161 +4,124 @@
 
 #include <utility>
 
-SongPlayer::SongPlayer(Post post) : m_post(std::move(post)) {}
+SongPlayer::SongPlayer(OwnerLink<SongPlayer>::Queue queue) : m_link(*this, std::move(queue))
+{
+    // The clock's thread reaches the device through a task posted to the device's own.
+    m_timeline = std::make_shared<SongTimeline>([poster = m_link.Poster()] {
+        poster([](SongPlayer& player) { player.OnSongEnded(); });
+    });
+}
 
 SongPlayer::~SongPlayer()
 {
-    Attach(nullptr);
+    m_timeline->Attach(nullptr);
 }
 
-void SongPlayer::Attach(SongSequencer* sequencer)
+void SongPlayer::Attach(SongSynth* synth)
 {
-    if (m_sequencer) {
-        m_sequencer->SetEndHandler(nullptr);
-        HaltSequencer();
-    }
-    m_sequencer = sequencer;
-    m_running = false;
-    if (m_position == Position::Kept)
-        m_position = Position::Start; // a new sequencer knows nothing of the old one's position
-    if (!m_sequencer)
-        return;
-    // The sequencer's thread reaches the player through a task posted to the player's own.
-    m_sequencer->SetEndHandler([post = m_post, self = std::weak_ptr(m_self)](int run) {
-        post([self, run] {
-            if (const auto player = self.lock())
-                (*player)->OnSongEnded(run);
-        });
-    });
-    if (m_mode == Mode::Playing)
-        StartSequencer(); // the play asked for before the sequencer came
+    m_timeline->Attach(synth);
 }
 
 void SongPlayer::Open()
 {
     Close();
-    m_song = std::make_shared<const MidiSong>(MidiSong::Read(FileName));
-    m_mode = Mode::Stopped;
-    m_position = Position::Start;
+    m_open = true;
+    MediaFile::OpenLater<MidiSong>(FileName, [poster = m_link.Poster(), opening = m_openCount](MediaFile::Opened<MidiSong> opened) {
+        poster([opening, opened = std::move(opened)](SongPlayer& player) { player.OnOpened(opening, opened); });
+    });
+}
+
+void SongPlayer::OnOpened(int opening, MediaFile::Opened<MidiSong> opened)
+{
+    if (opening != m_openCount)
+        return; // closed or opened again since
+    if (!opened.Played) {
+        Close();
+        if (Error)
+            Error(opened.Error);
+        return;
+    }
+    m_timeline->Load(std::move(opened.Played));
 }
 
 void SongPlayer::Close()
 {
-    if (m_mode == Mode::Closed)
+    if (!m_open)
         return;
-    HaltSequencer();
+    m_timeline->Halt();
+    m_timeline->Load(nullptr);
+    m_open = false;
+    m_paused = false;
     m_requestPending = false;
-    m_mode = Mode::Closed;
     ++m_openCount;
-}
-
-bool SongPlayer::IsOpen() const
-{
-    return m_mode != Mode::Closed;
 }
 
 void SongPlayer::Play()
 {
-    switch (m_mode) {
-    case Mode::Closed:
-    case Mode::Playing:
+    if (!m_open)
         return;
-    case Mode::Paused:
-        m_mode = Mode::Playing;
-        StartSequencer();
-        return;
-    case Mode::Stopped:
-        if (m_position == Position::End)
-            m_position = Position::Start;
-        m_mode = Mode::Playing;
-        m_requestPending = true;
-        StartSequencer();
+    if (m_paused) {
+        m_paused = false;
+        m_timeline->Run();
         return;
     }
+    if (m_timeline->Moving())
+        return;
+    if (m_timeline->Ended())
+        m_timeline->Rewind();
+    m_requestPending = true;
+    m_timeline->Run();
 }
 
 void SongPlayer::Stop()
 {
-    if (m_mode != Mode::Playing && m_mode != Mode::Paused)
+    if (!m_open || (!m_paused && !m_timeline->Moving()))
         return;
-    HaltSequencer();
-    m_mode = Mode::Stopped;
-    if (m_requestPending) {
-        m_requestPending = false;
-        PostNotify();
-    }
+    m_timeline->Halt();
+    m_paused = false;
+    if (!m_requestPending)
+        return;
+    m_requestPending = false;
+    m_link.Post([opening = m_openCount](SongPlayer& player) {
+        if (opening == player.m_openCount && player.Notify)
+            player.Notify();
+    });
 }
 
 void SongPlayer::Pause()
 {
-    if (m_mode == Mode::Playing) {
-        HaltSequencer();
-        m_mode = Mode::Paused;
-    } else if (m_mode == Mode::Paused) {
-        m_mode = Mode::Playing;
-        StartSequencer();
+    if (!m_open)
+        return;
+    if (m_paused) {
+        m_paused = false;
+        m_timeline->Run();
+    } else if (m_timeline->Moving()) {
+        m_timeline->Halt();
+        m_paused = true;
     }
 }
 
 void SongPlayer::Rewind()
 {
-    if (m_mode == Mode::Closed)
-        return;
-    m_position = Position::Start;
-    if (m_running)
-        StartSequencer(); // a playing song goes on from its first note
+    if (m_open)
+        m_timeline->Rewind(); // a playing song goes on from its first note
 }
 
 void SongPlayer::Resume()
 {
-    if (m_mode == Mode::Paused)
+    if (m_paused)
         Pause();
     else
         Play();
 }
 
-void SongPlayer::OnSongEnded(int run)
+void SongPlayer::OnSongEnded()
 {
-    // Ends of plays that were halted, restarted or closed since are stale: a continued play
-    // reports its own end.
-    if (run != m_run || !m_running)
+    // An end told before the song was started again is stale: the song moves now. (A song
+    // opened again has no request to report.)
+    if (!m_open || m_paused || !m_requestPending || m_timeline->Moving())
         return;
-    m_running = false;
-    m_mode = Mode::Stopped;
-    m_position = Position::End;
-    if (m_requestPending) {
-        m_requestPending = false;
-        if (Notify)
-            Notify();
-    }
-}
-
-void SongPlayer::StartSequencer()
-{
-    if (!m_sequencer)
-        return; // remembered: Attach starts it
-    const int run = ++m_run;
-    if (m_position == Position::Kept)
-        m_sequencer->Continue(run);
-    else
-        m_sequencer->Start(m_song, run);
-    m_running = true;
-    m_position = Position::Kept;
-}
-
-void SongPlayer::HaltSequencer()
-{
-    if (!m_running)
-        return;
-    m_sequencer->Halt();
-    m_running = false;
-}
-
-void SongPlayer::PostNotify()
-{
-    m_post([self = std::weak_ptr(m_self), postedAt = m_openCount] {
-        const auto player = self.lock();
-        if (player && postedAt == (*player)->m_openCount && (*player)->Notify)
-            (*player)->Notify();
-    });
+    m_requestPending = false;
+    if (Notify)
+        Notify();
 }

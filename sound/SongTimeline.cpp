@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The song's events walked by time for a platform's sequencer.
+// Where the song is and whether it moves, walked by the platform's clock.
 #include "SongTimeline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -14,75 +15,93 @@ constexpr std::uint8_t SostenutoPedal = 66;
 constexpr std::uint8_t ResetAllControllers = 121;
 constexpr std::uint8_t AllNotesOff = 123;
 
-} // namespace
-
-void SongTimeline::SetEndHandler(EndHandler handler)
+void ReleaseNotes(SongSynth& synth)
 {
-    std::lock_guard lock(m_lock);
-    m_endHandler = std::move(handler);
+    for (int channel = 0; channel < Channels; ++channel) {
+        const auto status = static_cast<std::uint8_t>(ControlChange | channel);
+        synth.Send(status, SustainPedal, 0);
+        synth.Send(status, SostenutoPedal, 0);
+        synth.Send(status, AllNotesOff, 0);
+    }
 }
 
-void SongTimeline::Start(std::shared_ptr<const MidiSong> song, int run)
+void Wake(SongSynth& synth)
+{
+    synth.Wake();
+}
+
+} // namespace
+
+void SongTimeline::Attach(SongSynth* synth)
 {
     std::lock_guard lock(m_lock);
+    if (SongSynth* before = m_synth.Get())
+        before->Follow(nullptr);
+    if (synth)
+        synth->Follow(shared_from_this());
+    m_synth.Attach(synth);
+}
+
+void SongTimeline::Load(std::shared_ptr<const MidiSong> song)
+{
+    std::lock_guard lock(m_lock);
+    if (!song && !m_song)
+        return;
+    m_song = std::move(song);
+    Restart();
+}
+
+void SongTimeline::Rewind()
+{
+    std::lock_guard lock(m_lock);
+    Restart();
+}
+
+void SongTimeline::Restart()
+{
     // Notes the last play left on (a restart from the middle) would hang for ever; a fresh play
     // starts from default controllers, whatever the last one left behind. The voices still dying
     // away are left alone.
-    ReleaseNotes();
-    for (int channel = 0; channel < Channels; ++channel)
-        Send(static_cast<std::uint8_t>(ControlChange | channel), ResetAllControllers, 0);
-    m_song = std::move(song);
+    if (SongSynth* synth = m_synth.Get()) {
+        ReleaseNotes(*synth);
+        for (int channel = 0; channel < Channels; ++channel)
+            synth->Send(static_cast<std::uint8_t>(ControlChange | channel), ResetAllControllers, 0);
+    }
     m_next = 0;
     m_position = 0;
-    m_run = run;
-    m_ended = false;
-    m_playing = m_song != nullptr;
-    if (m_playing)
-        Wake();
+    if (Sounding())
+        m_synth.Ask(Wake);
 }
 
-void SongTimeline::Continue(int run)
+void SongTimeline::Run()
 {
     std::lock_guard lock(m_lock);
-    if (!m_song)
-        return;
-    m_run = run;
-    if (m_ended) {
-        if (m_endHandler)
-            m_endHandler(run);
-        return;
-    }
-    m_playing = true;
-    Wake();
+    m_moving = true;
+    if (Sounding())
+        m_synth.Ask(Wake);
 }
 
 void SongTimeline::Halt()
 {
     std::lock_guard lock(m_lock);
-    if (!m_playing)
+    if (!m_moving)
         return;
-    m_playing = false;
-    ReleaseNotes();
+    m_moving = false;
+    m_synth.Forget();
+    if (SongSynth* synth = m_synth.Get())
+        ReleaseNotes(*synth);
 }
 
-void SongTimeline::Advance(double microseconds)
+bool SongTimeline::Moving()
 {
-    if (!m_playing || m_ended)
-        return;
-    m_position += microseconds;
-    const auto& events = m_song->Events;
-    for (; m_next < events.size() && events[m_next].Time <= m_position; ++m_next) {
-        const MidiSong::Event& event = events[m_next];
-        if (event.Status == 0xF0)
-            SendSysex(m_song->Sysex.data() + event.SysexAt, event.SysexLength);
-        else
-            Send(event.Status, event.Data1, event.Data2);
-    }
-    if (m_position >= static_cast<double>(m_song->Length)) {
-        m_ended = true;
-        if (m_endHandler)
-            m_endHandler(m_run);
-    }
+    std::lock_guard lock(m_lock);
+    return m_moving;
+}
+
+bool SongTimeline::Ended()
+{
+    std::lock_guard lock(m_lock);
+    return !m_moving && m_song && m_position >= static_cast<double>(m_song->Length);
 }
 
 double SongTimeline::UntilNext() const
@@ -94,12 +113,22 @@ double SongTimeline::UntilNext() const
     return std::max(0.0, next - m_position);
 }
 
-void SongTimeline::ReleaseNotes()
+void SongTimeline::Advance(double microseconds, SongSynth& synth)
 {
-    for (int channel = 0; channel < Channels; ++channel) {
-        const auto status = static_cast<std::uint8_t>(ControlChange | channel);
-        Send(status, SustainPedal, 0);
-        Send(status, SostenutoPedal, 0);
-        Send(status, AllNotesOff, 0);
+    if (!Sounding())
+        return;
+    m_position += microseconds;
+    const auto& events = m_song->Events;
+    for (; m_next < events.size() && events[m_next].Time <= m_position; ++m_next) {
+        const MidiSong::Event& event = events[m_next];
+        if (event.Status == 0xF0)
+            synth.SendSysex(m_song->Sysex.data() + event.SysexAt, event.SysexLength);
+        else
+            synth.Send(event.Status, event.Data1, event.Data2);
+    }
+    if (m_position >= static_cast<double>(m_song->Length)) {
+        m_moving = false;
+        if (m_onEnd)
+            m_onEnd();
     }
 }

@@ -1,49 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The song's events walked by time for a platform's sequencer: a numbered play from the first
-// event or from where it was halted, each event sent once and in order, one end report a play.
+// Where the song is and whether it moves: its events walked by the platform's clock, each sent
+// once and in order, and its end told once.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
-#include "SongSequencer.h"
+#include "Handover.h"
+#include "MidiSong.h"
+#include "SongSynth.h"
 
-// The platform keeps the clock: whatever thread renders or times the song calls Advance with
-// the lock held, and the platform sends what it is given to its synthesizer.
-class SongTimeline : public SongSequencer {
+// Shared by the song's device, which moves it on the window's thread, and the platform's
+// synthesizer, whose clock walks it on a thread of its own. Before a synthesizer is attached,
+// or without a song, a moving timeline waits where it is.
+class SongTimeline : public std::enable_shared_from_this<SongTimeline> {
 public:
-    void SetEndHandler(EndHandler handler) override;
-    void Start(std::shared_ptr<const MidiSong> song, int run) override;
-    void Continue(int run) override;
-    void Halt() override;
+    // The song has reached its end: called on the clock's thread with the lock held, so it only
+    // passes the news on.
+    using EndHandler = std::function<void()>;
 
-protected:
-    // One channel message, or one whole system-exclusive message (F0 ... F7); with the lock held.
-    virtual void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
-    virtual void SendSysex(const std::uint8_t* bytes, std::size_t length) = 0;
-    // A play has started or gone on: the clock is to run (with the lock held).
-    virtual void Wake() {}
+    explicit SongTimeline(EndHandler onEnd) : m_onEnd(std::move(onEnd)) {}
 
-    // With m_lock held: moves the play on by this much time, sends every event due by then, and
-    // reports the end when the play reaches it.
-    void Advance(double microseconds);
-    // With m_lock held: a play is under way and has not reached its end.
-    bool Sounding() const { return m_playing && !m_ended; }
-    // With m_lock held: the time from the play's position to its next event or its end.
+    // ---- The device's calls ----
+    // The synthesizer to play on from now on, or none; it follows this timeline.
+    void Attach(SongSynth* synth);
+    // The song to walk (or none), from its first event, with the notes of the one before
+    // released and every controller at its default.
+    void Load(std::shared_ptr<const MidiSong> song);
+    // Back to the first event, the same way; a moving song goes on from there.
+    void Rewind();
+    // Moves on from where the song is.
+    void Run();
+    // Stops where the song is and releases the notes it leaves sounding.
+    void Halt();
+    bool Moving();
+    // The song has reached its end and stopped there.
+    bool Ended();
+
+    // ---- The clock's calls, with Lock() held ----
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock(m_lock); }
+    // Moving, with a song, short of its end.
+    bool Sounding() const { return m_moving && m_song && m_position < static_cast<double>(m_song->Length); }
+    // The time from where the song is to its next event or its end.
     double UntilNext() const;
-
-    std::mutex m_lock;
+    // Moves the song on by this much time, sends every event due by then to synth and, when the
+    // end is reached, stops there and tells it.
+    void Advance(double microseconds, SongSynth& synth);
 
 private:
-    void ReleaseNotes();
+    void Restart(); // with the lock held
 
+    std::mutex m_lock;
+    const EndHandler m_onEnd;
+    Handover<SongSynth> m_synth; // asked to wake while it has not come
     std::shared_ptr<const MidiSong> m_song;
-    EndHandler m_endHandler;
     std::size_t m_next = 0; // the next event to send
     double m_position = 0;  // microseconds from the start of the song
-    int m_run = 0;
-    bool m_playing = false; // the play runs: neither halted nor ended
-    bool m_ended = false;   // the play has reached the end of the song
+    bool m_moving = false;
 };

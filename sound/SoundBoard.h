@@ -25,11 +25,11 @@ public:
     bool SoundOn = true;
     std::string MusicFile; // full path of the song, set at start-up
 
-    // Reopens the effect device only for a different file, then plays from the start.
-    // Throws MediaDeviceError when the file cannot be opened.
+    // Reopens the effect device only for a different file, then plays from the start. A file
+    // that cannot be played is told through the device's Error.
     void PlayEffect(const std::string& path);
-    // Opens the song afresh and plays it, asking to be told when it ends.
-    // Throws MediaDeviceError when the song cannot be opened.
+    // Opens the song afresh and plays it, asking to be told when it ends. A song that cannot be
+    // played is told through the device's Error.
     void StartMusic();
     // The song reported the end of a play request: while music is on, play it again from the start.
     void MediaPlayer1Notify();
@@ -37,7 +37,7 @@ public:
     // Flip the effects switch; returns the new state. Effects already sounding go on.
     bool ToggleSound();
     // Flip the music switch; returns the new state. On restarts the song from the beginning
-    // (and may throw MediaDeviceError, with the switch left on); off stops it.
+    // (a song that cannot be played leaves the switch on); off stops it.
     bool ToggleMusic();
     // False when no volume control program could be started.
     bool LaunchVolumeControl();

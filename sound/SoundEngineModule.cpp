@@ -5,31 +5,30 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QMetaObject>
-#include <QPointer>
 
-#include <atomic>
-#include <thread>
 #include <utility>
+
+#include "EventLoopPost.h"
 
 namespace {
 
 SoundThreadsAbandonedFunction abandonedThreads = nullptr; // found when the module loads
-std::atomic<bool> loading{false}; // the helper thread is still inside the module's libraries
 
 } // namespace
 
-SoundEngineModule::SoundEngineModule(SongPlayer& music, EffectPlayer& effects, SoundEngine::Report report, QObject* parent)
-    : QObject(parent), m_music(music), m_effects(effects), m_report(std::move(report))
+SoundEngineModule::SoundEngineModule(SongPlayer& music, EffectPlayer& effects, SoundEngine::Report report)
+    : m_music(music), m_effects(effects), m_report(std::move(report)), m_link(*this, PostToEventLoop)
 {
 }
 
-// The module itself stays loaded until the program ends.
+// The module itself stays loaded until the program ends. One still loading at the end holds
+// the dynamic loader and the libraries' start-up code: it is left behind like a stuck thread.
 SoundEngineModule::~SoundEngineModule()
 {
     m_music.Attach(nullptr);
     m_effects.Attach(nullptr);
     m_engine.reset();
+    m_loader.Join();
 }
 
 QString SoundEngineModule::ModulePath()
@@ -44,21 +43,12 @@ QString SoundEngineModule::ModulePath()
 void SoundEngineModule::Load()
 {
     // Loading fifty libraries takes a while: the window's thread never waits for it.
-    loading = true;
-    std::thread([module = QPointer(this), path = ModulePath()] {
+    m_loader = SoundThread([post = m_link.Poster(), path = ModulePath()] {
         QLibrary library(path);
         const bool loaded = library.load();
         const QString error = loaded ? QString() : library.errorString();
-        // Posted to the application, which outlives the module object: the object may be gone
-        // by the time the news arrives (a game closed while it loaded).
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [module, loaded, error] {
-                if (module)
-                    module->OnLoaded(loaded, error);
-            },
-            Qt::QueuedConnection);
-        loading = false;
-    }).detach();
+        post([loaded, error](SoundEngineModule& module) { module.OnLoaded(loaded, error); });
+    });
 }
 
 void SoundEngineModule::OnLoaded(bool loaded, const QString& error)
@@ -67,9 +57,8 @@ void SoundEngineModule::OnLoaded(bool loaded, const QString& error)
     auto create = loaded && library.load() ? reinterpret_cast<CreateSoundEngineFunction>(library.resolve(CreateSoundEngineName)) : nullptr;
     if (!create) {
         if (m_report)
-            m_report(QStringLiteral("音なし"),
-                QStringLiteral("サウンド機能（%1）を読み込めないため、音楽も効果音も鳴りません。%2")
-                    .arg(QFileInfo(ModulePath()).fileName(), error));
+            m_report(QString(), QStringLiteral("サウンド機能（%1）を読み込めないため、音楽も効果音も鳴りません。%2")
+                                    .arg(QFileInfo(ModulePath()).fileName(), error));
         return;
     }
     abandonedThreads = reinterpret_cast<SoundThreadsAbandonedFunction>(library.resolve(SoundThreadsAbandonedName));
@@ -80,7 +69,5 @@ void SoundEngineModule::OnLoaded(bool loaded, const QString& error)
 
 bool SoundEngineModule::ThreadsAbandoned()
 {
-    // A module still loading at the end holds the dynamic loader and the libraries' start-up
-    // code: they must not be torn down under it either.
-    return loading || (abandonedThreads && abandonedThreads());
+    return SoundThread::Abandoned() || (abandonedThreads && abandonedThreads());
 }

@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include <pulse/pulseaudio.h>
 
+#include "ChangeReport.h"
+#include "Handover.h"
 #include "ProgramInfo.h"
-#include "SoundProcess.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ constexpr auto ConnectLimit = std::chrono::seconds(3);        // a server that h
 constexpr auto SilentLimit = std::chrono::milliseconds(1500); // an open stream asked for nothing that long: stalled
 constexpr auto Retry = std::chrono::seconds(2);               // a lost server or output is looked for again no sooner
 constexpr int CheckMilliseconds = 250;   // the thread looks at the clock this often while busy
-constexpr auto EndLimit = std::chrono::milliseconds(300);     // the destructor waits no longer for the thread
 
 } // namespace
 
@@ -33,10 +31,8 @@ struct SoundOutput::Shared {
     StateHandler onState;
 
     std::mutex lock; // guards the fields below
-    pa_mainloop* loop = nullptr;
+    Handover<pa_mainloop> loop; // woken up once it is there
     bool quit = false;
-    bool woken = false;
-    std::promise<void> ended;
 };
 
 namespace {
@@ -58,7 +54,7 @@ public:
         m_loop = pa_mainloop_new();
         {
             std::lock_guard guard(m_shared->lock);
-            m_shared->loop = m_loop;
+            m_shared->loop.Attach(m_loop);
         }
         if (m_loop) {
             Connect();
@@ -68,7 +64,7 @@ public:
         }
         {
             std::lock_guard guard(m_shared->lock);
-            m_shared->loop = nullptr;
+            m_shared->loop.Attach(nullptr);
         }
         if (m_loop)
             pa_mainloop_free(m_loop);
@@ -88,7 +84,7 @@ private:
 
     bool AnySounding() const
     {
-        return std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.described->IsSounding(); });
+        return std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.described->Sound->IsSounding(); });
     }
     bool AnyOpen() const
     {
@@ -100,27 +96,25 @@ private:
     {
         // Sleeps until woken while connected with every stream closed; looks at the clock while
         // connecting, while a stream is open and while something plays with no server to hear it.
-        const bool busy = m_context != nullptr ? (AnyOpen() || !m_told) : AnySounding();
+        const bool busy = m_context != nullptr ? (AnyOpen() || !m_state.Told()) : AnySounding();
         if (pa_mainloop_prepare(m_loop, busy ? CheckMilliseconds * 1000 : -1) < 0 || pa_mainloop_poll(m_loop) < 0
             || pa_mainloop_dispatch(m_loop) < 0)
             return false;
         DropFailures();
-        bool woken = false;
         {
             std::lock_guard guard(m_shared->lock);
             if (m_shared->quit)
                 return false;
-            woken = std::exchange(m_shared->woken, false);
         }
         const Clock::time_point now = Clock::now();
-        if (m_context == nullptr && (woken || AnySounding()) && now - m_lastAttempt >= Retry)
+        if (m_context == nullptr && AnySounding() && now - m_lastAttempt >= Retry)
             Connect();
-        if (m_context && !m_told && now - m_lastAttempt >= ConnectLimit) {
+        if (m_context && !m_state.Told() && now - m_lastAttempt >= ConnectLimit) {
             Tell(SoundOutput::State::Stalled);
             // Left connecting: a server that wakes up again is still welcome.
         }
         for (Open& open : m_open) {
-            const bool sounding = open.described->IsSounding();
+            const bool sounding = open.described->Sound->IsSounding();
             if (m_ready && open.stream == nullptr && sounding && now - open.lastAttempt >= Retry)
                 OpenStream(open);
             if (open.stream == nullptr)
@@ -139,7 +133,7 @@ private:
     {
         m_lastAttempt = Clock::now();
         m_ready = false;
-        m_told = false;
+        m_state.Forget();
         pa_proplist* names = pa_proplist_new();
         pa_proplist_sets(names, PA_PROP_APPLICATION_NAME, ProgramTitle);
         pa_proplist_sets(names, PA_PROP_APPLICATION_ICON_NAME, ProgramExecutableName);
@@ -229,7 +223,7 @@ private:
                 const int count = std::min(RenderFrames, frames - done);
                 std::fill_n(m_left.begin(), count, 0.0F);
                 std::fill_n(m_right.begin(), count, 0.0F);
-                described.Render(m_left.data(), m_right.data(), count);
+                described.Sound->Render(m_left.data(), m_right.data(), count);
                 for (int i = 0; i < count; ++i) {
                     *out++ = m_left[static_cast<std::size_t>(i)];
                     *out++ = m_right[static_cast<std::size_t>(i)];
@@ -273,17 +267,7 @@ private:
         }
     }
 
-    void Tell(SoundOutput::State state)
-    {
-        if (m_told && state == m_state)
-            return;
-        m_told = true;
-        m_state = state;
-        // Under the lock, so the destructor's farewell (it clears the handler) is never raced.
-        std::lock_guard guard(m_shared->lock);
-        if (m_shared->onState)
-            m_shared->onState(state);
-    }
+    void Tell(SoundOutput::State state) { m_state.Set(state); }
 
     // Called after each dispatch: a connection the library reported lost is dropped here, and a
     // stream that failed on a live connection found no output to play on.
@@ -308,12 +292,26 @@ private:
     pa_context* m_context = nullptr;
     bool m_ready = false; // the context is connected
     bool m_lost = false;  // the library reported the context failed
-    bool m_told = false;  // a state has been told since the last connection attempt
-    SoundOutput::State m_state = SoundOutput::State::NoServer;
+    // Told afresh after each connection attempt; under the lock, so the destructor's farewell
+    // (it clears the handler) is never raced.
+    ChangeReport<SoundOutput::State> m_state{[this](const SoundOutput::State& state) {
+        std::lock_guard guard(m_shared->lock);
+        if (m_shared->onState)
+            m_shared->onState(state);
+    }};
     Clock::time_point m_lastAttempt{};
     std::vector<float> m_left = std::vector<float>(RenderFrames);
     std::vector<float> m_right = std::vector<float>(RenderFrames);
 };
+
+} // namespace
+
+namespace {
+
+void WakeUp(pa_mainloop& loop)
+{
+    pa_mainloop_wakeup(&loop);
+}
 
 } // namespace
 
@@ -323,37 +321,27 @@ SoundOutput::SoundOutput(int sampleRate, std::vector<Stream> streams, StateHandl
     m_shared->rate = sampleRate;
     m_shared->streams = std::move(streams);
     m_shared->onState = std::move(onState);
-    std::thread([shared = m_shared] {
-        OutputThread output(shared);
-        output.Run();
-        shared->ended.set_value();
-    }).detach();
+    m_thread = SoundThread([shared = m_shared] { OutputThread(shared).Run(); });
 }
 
 SoundOutput::~SoundOutput()
 {
-    std::future<void> ended = m_shared->ended.get_future();
     {
         std::lock_guard guard(m_shared->lock);
         m_shared->quit = true;
         m_shared->onState = nullptr;
-        if (m_shared->loop)
-            pa_mainloop_wakeup(m_shared->loop);
+        m_shared->loop.Ask(WakeUp);
     }
-    if (ended.wait_for(EndLimit) != std::future_status::ready)
-        AbandonSoundThread();
+    m_thread.Join();
 }
 
 std::function<void()> SoundOutput::Waker() const
 {
     // Weakly: the streams' sources hold their sounds, whose wakers must not hold the output.
     return [output = std::weak_ptr(m_shared)] {
-        const auto shared = output.lock();
-        if (!shared)
-            return;
-        std::lock_guard guard(shared->lock);
-        shared->woken = true;
-        if (shared->loop)
-            pa_mainloop_wakeup(shared->loop);
+        if (const auto shared = output.lock()) {
+            std::lock_guard guard(shared->lock);
+            shared->loop.Ask(WakeUp);
+        }
     };
 }

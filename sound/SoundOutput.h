@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's audio output: its streams fed from a thread of their own, each open only while
-// its sound plays.
+// The game's audio output: a PulseAudio stream for each of its sounds, fed from a thread of its
+// own, each open only while its sound plays.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-// On Linux each stream is a PulseAudio stream of its own (the song with a deep buffer, so a
-// machine busy with other work does not starve it; the effects with a short one, so they come
-// with the command); elsewhere FluidSynth's driver for the system's output mixes them.
+#include "SoundThread.h"
+
+// The song has a deep buffer, so a machine busy with other work does not starve it; the effects
+// a short one, so they come with the command. PipeWire serves the same streams.
 //
 // Nothing here waits on the sound server from the caller's thread: the thread connects, opens a
 // stream when its sound starts and closes it a little after the sound falls silent, so silence
@@ -24,21 +25,26 @@ public:
         NoDevice, // the server has no output to play a stream on
     };
 
-    // Adds the next frames of a stream's sound (called on the output thread, silence pre-filled).
-    using Source = std::function<void(float* left, float* right, int frames)>;
-    // Whether a stream's sound plays at all (called on the output thread).
-    using Sounding = std::function<bool()>;
-    // The output's state, told once per change (called on the output thread: hand it on only).
-    using StateHandler = std::function<void(State)>;
+    // What a stream plays; called on the output thread.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // Adds the next frames of the sound to left and right (silence pre-filled).
+        virtual void Render(float* left, float* right, int frames) = 0;
+        // Whether the sound plays at all.
+        virtual bool IsSounding() = 0;
+    };
 
     struct Stream {
         const char* Name;       // as the system's volume control shows it
         const char* Role;       // what the sound is, for the sound server: "music", "game"
         int TargetMilliseconds; // audio kept in flight
         int TailMilliseconds;   // how long the stream stays open after its sound has ended
-        Source Render;
-        Sounding IsSounding;
+        std::shared_ptr<Source> Sound;
     };
+
+    // The output's state, told once per change (called on the output thread: hand it on only).
+    using StateHandler = std::function<void(State)>;
 
     // Stereo at sampleRate frames a second, the streams' floats from -1 to 1.
     SoundOutput(int sampleRate, std::vector<Stream> streams, StateHandler onState);
@@ -55,4 +61,5 @@ public:
 
 private:
     std::shared_ptr<Shared> m_shared;
+    SoundThread m_thread;
 };

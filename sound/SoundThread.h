@@ -1,58 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The thread of a player that talks to a device driver: started with a share of its player,
-// so that one stuck in the driver can be left behind when the player is let go.
+// A thread that may get stuck in a driver, a sound server or a file system: joined when it ends
+// in time, left behind when it does not.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
-#include "SoundProcess.h"
-
-// The player's lock guards the thread's quit flag; the player waits on Changed() for its work.
+// The work owns (or shares) everything it touches, so a thread left behind harms nothing. One
+// left behind may still be inside a library when the program ends: the program then ends
+// without running the libraries' exit code (nothing is saved, so nothing is lost).
 class SoundThread {
 public:
-    explicit SoundThread(std::mutex& lock) : m_lock(lock) {}
+    // How long an owner that lets its thread go waits for it: a player does not notice.
+    static constexpr std::chrono::milliseconds EndLimit{300};
 
-    // With the lock held: runs owner's run on the thread, unless it runs already.
-    template <class Owner>
-    void Start(std::shared_ptr<Owner> owner, void (Owner::*run)())
+    SoundThread() = default;
+    explicit SoundThread(std::function<void()> work)
     {
-        if (m_ended.valid())
-            return;
         std::promise<void> ended;
-        m_ended = ended.get_future();
-        std::thread([owner = std::move(owner), run, ended = std::move(ended)]() mutable {
-            ((*owner).*run)();
+        m_ended = ended.get_future().share();
+        std::thread([work = std::move(work), ended = std::move(ended)]() mutable {
+            work();
             ended.set_value();
         }).detach();
     }
-    // With the lock held: the thread is to end.
-    bool Quitting() const { return m_quit; }
-    std::condition_variable& Changed() { return m_changed; }
 
-    // Ends the thread, waiting for it a fraction of a second at most; one stuck in the driver
-    // goes when it can.
-    void Stop()
+    bool Started() const { return m_ended.valid(); }
+
+    // Waits for the thread at most `limit`; true once it has ended (or never started). One still
+    // running is left behind.
+    bool Join(std::chrono::milliseconds limit = EndLimit) const
     {
-        {
-            std::lock_guard lock(m_lock);
-            if (!m_ended.valid())
-                return;
-            m_quit = true;
-        }
-        m_changed.notify_all();
-        if (m_ended.wait_for(std::chrono::milliseconds(300)) != std::future_status::ready)
-            AbandonSoundThread();
+        if (!m_ended.valid() || m_ended.wait_for(limit) == std::future_status::ready)
+            return true;
+        abandoned = true;
+        return false;
     }
 
+    // Runs `work` on a thread, then `then(true)` once it has ended, or `then(false)` when it has
+    // not within `limit` (it is left behind). `then` runs on a thread of its own: it only passes
+    // the news on.
+    static void Watch(std::function<void()> work, std::chrono::milliseconds limit, std::function<void(bool ended)> then)
+    {
+        std::thread([work = std::move(work), limit, then = std::move(then)]() mutable {
+            const SoundThread worker(std::move(work));
+            then(worker.Join(limit));
+        }).detach();
+    }
+
+    // A thread of this program (or of this module) has been left behind.
+    static bool Abandoned() { return abandoned; }
+
 private:
-    std::mutex& m_lock;
-    std::condition_variable m_changed;
-    bool m_quit = false;
-    std::future<void> m_ended;
+    static inline std::atomic<bool> abandoned{false};
+    std::shared_future<void> m_ended;
 };

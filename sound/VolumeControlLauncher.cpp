@@ -12,8 +12,6 @@ bool VolumeControlLauncher::operator()() const
 {
 #if defined(Q_OS_WIN)
     return QProcess::startDetached(QStringLiteral("sndvol.exe"), {});
-#elif defined(Q_OS_MACOS)
-    return QProcess::startDetached(QStringLiteral("open"), {QStringLiteral("x-apple.systempreferences:com.apple.preference.sound")});
 #else
     // PulseAudio's volume control first (it serves PipeWire too), then what the common desktops
     // bring along; the first one installed is started.

@@ -8,14 +8,25 @@
 #include <mmsystem.h>
 
 
-WaveOutVoice::WaveOutVoice(OutputHandler onOutput) : m_onOutput(std::move(onOutput)) {}
+WaveOutVoice::WaveOutVoice(OutputHandler onOutput) : m_opened(std::move(onOutput)) {}
 
 void WaveOutVoice::Play(std::shared_ptr<const WaveSound> sound)
 {
     std::lock_guard lock(m_lock);
     m_asked = std::move(sound);
-    m_thread.Start(shared_from_this(), &WaveOutVoice::Run);
-    m_thread.Changed().notify_all();
+    if (!m_thread.Started())
+        m_thread = SoundThread([self = shared_from_this()] { self->Run(); });
+    m_changed.notify_all();
+}
+
+void WaveOutVoice::Stop()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread.Join();
 }
 
 void WaveOutVoice::Run()
@@ -24,13 +35,11 @@ void WaveOutVoice::Run()
     WAVEFORMATEX format{};
     WAVEHDR header{};
     std::shared_ptr<const WaveSound> playing; // held while the output reads its samples
-    bool told = false;
-    bool opened = false;
     std::unique_lock lock(m_lock);
-    while (!m_thread.Quitting()) {
+    while (!m_quit) {
         std::shared_ptr<const WaveSound> sound = std::exchange(m_asked, nullptr);
         if (!sound) {
-            m_thread.Changed().wait(lock);
+            m_changed.wait(lock);
             continue;
         }
         lock.unlock();
@@ -55,10 +64,7 @@ void WaveOutVoice::Run()
                 format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
                 if (waveOutOpen(&output, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
                     output = nullptr;
-                if (m_onOutput && (!told || opened != (output != nullptr)))
-                    m_onOutput(output != nullptr);
-                told = true;
-                opened = output != nullptr;
+                m_opened.Set(output != nullptr);
             }
             if (output) {
                 header = {};

@@ -3,10 +3,12 @@
 // its own.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+#include "ChangeReport.h"
 #include "EffectVoice.h"
 #include "SoundThread.h"
 
@@ -15,7 +17,8 @@
 // the system's audio.
 class WaveOutVoice final : public EffectVoice, public std::enable_shared_from_this<WaveOutVoice> {
 public:
-    // Called on the voice's thread when it has tried to open the wave output for a sound.
+    // Called on the voice's thread when it has tried to open the wave output, the first time and
+    // whenever the answer changes.
     using OutputHandler = std::function<void(bool opened)>;
 
     explicit WaveOutVoice(OutputHandler onOutput = {});
@@ -23,13 +26,15 @@ public:
     void Play(std::shared_ptr<const WaveSound> sound) override;
     // Ends the thread, waiting for it a fraction of a second at most; the owner calls it before
     // letting go.
-    void Stop() { m_thread.Stop(); }
+    void Stop();
 
 private:
     void Run();
 
-    OutputHandler m_onOutput;
-    std::mutex m_lock;
-    SoundThread m_thread{m_lock};
+    ChangeReport<bool> m_opened; // the thread's own
+    std::mutex m_lock;           // guards what follows
+    std::condition_variable m_changed;
     std::shared_ptr<const WaveSound> m_asked; // the sound asked for and not yet handed to the output
+    bool m_quit = false;
+    SoundThread m_thread;
 };

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-
-#include "MediaFile.h"
+#include <string>
 
 namespace {
 
@@ -64,9 +63,14 @@ WaveSound WaveSound::Parse(const std::vector<char>& file)
     std::size_t at = 12;
     while (file.size() - at >= 8) {
         const unsigned char* chunk = bytes + at;
-        const std::uint32_t size = Little(chunk + 4, 4);
+        std::size_t size = Little(chunk + 4, 4);
         const unsigned char* body = chunk + 8;
-        if (size > file.size() - at - 8)
+        const std::size_t left = file.size() - at - 8;
+        // A recorder that streams its samples cannot know their size when it writes the header:
+        // it leaves 0 or the largest size, and the samples run to the end of the file.
+        if (std::memcmp(chunk, "data", 4) == 0 && (size == 0 || size > left))
+            size = left;
+        if (size > left)
             Refuse("データが途中で切れています。");
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16)
@@ -104,9 +108,4 @@ WaveSound WaveSound::Parse(const std::vector<char>& file)
             break;
     }
     Refuse(formatSeen ? "音のデータがありません。" : "形式の指定がありません。");
-}
-
-WaveSound WaveSound::Read(const std::string& path)
-{
-    return MediaFile::Parsed(path, "RIFF", MaxBytes, "WAVE", "16 MB", Parse);
 }

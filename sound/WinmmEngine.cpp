@@ -6,23 +6,19 @@
 
 #include "EventLoopPost.h"
 
-WinmmEngine::WinmmEngine(Report report) : m_report(std::move(report))
+WinmmEngine::WinmmEngine(Report report)
+    : SoundEngine(std::move(report)), m_link(*this, PostToEventLoop)
 {
-    const std::weak_ptr<WinmmEngine*> self = m_self;
-    m_song = std::make_shared<MidiOutSequencer>([self](bool opened) {
-        PostToEventLoop([self, opened] {
-            if (const auto engine = self.lock()) {
-                (*engine)->m_music = opened ? QString() : QStringLiteral("MIDI の出力先がないため、音楽は鳴りません。");
-                (*engine)->Tell();
-            }
+    m_song = std::make_shared<MidiOutSequencer>([post = m_link.Poster()](bool opened) {
+        post([opened](WinmmEngine& engine) {
+            engine.m_midiOut = opened;
+            engine.Tell();
         });
     });
-    m_effects = std::make_shared<WaveOutVoice>([self](bool opened) {
-        PostToEventLoop([self, opened] {
-            if (const auto engine = self.lock()) {
-                (*engine)->m_sounds = opened ? QString() : QStringLiteral("音声の出力先がないため、効果音は鳴りません。");
-                (*engine)->Tell();
-            }
+    m_effects = std::make_shared<WaveOutVoice>([post = m_link.Poster()](bool opened) {
+        post([opened](WinmmEngine& engine) {
+            engine.m_waveOut = opened;
+            engine.Tell();
         });
     });
 }
@@ -35,6 +31,7 @@ WinmmEngine::~WinmmEngine()
 
 void WinmmEngine::Tell()
 {
-    if (m_status.Set(m_music, m_sounds) && m_report)
-        m_report(m_status.Word(), m_status.Details());
+    const QString music = m_midiOut == false ? QStringLiteral("MIDI の出力先がないため、音楽は鳴りません。") : QString();
+    const QString effects = m_waveOut == false ? QStringLiteral("音声の出力先がないため、効果音は鳴りません。") : QString();
+    TellSilence(music, effects, m_midiOut.has_value() && m_waveOut.has_value());
 }

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "MidiOutSequencer.h"
+#include "OwnerLink.h"
 #include "SoundEngine.h"
-#include "SoundStatus.h"
 #include "WaveOutVoice.h"
 
 // Made and used on the window's thread; the outputs open on threads of their own, and what they
@@ -17,18 +18,15 @@ public:
     explicit WinmmEngine(Report report);
     ~WinmmEngine() override;
 
-    SongSequencer& Song() override { return *m_song; }
+    SongSynth& Song() override { return *m_song; }
     EffectVoice& Effects() override { return *m_effects; }
 
 private:
     void Tell();
 
-    Report m_report;
+    std::optional<bool> m_midiOut;  // whether the MIDI output opened; none until it was tried
+    std::optional<bool> m_waveOut;  // the same for the wave output
     std::shared_ptr<MidiOutSequencer> m_song;
     std::shared_ptr<WaveOutVoice> m_effects;
-    SoundStatus m_status;
-    QString m_music;   // why the song is silent, or nothing
-    QString m_sounds;  // why the effects are silent, or nothing
-    // News from the other threads reaches the engine through this, while it lives.
-    std::shared_ptr<WinmmEngine*> m_self = std::make_shared<WinmmEngine*>(this);
+    OwnerLink<WinmmEngine> m_link;
 };

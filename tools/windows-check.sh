@@ -14,11 +14,7 @@ source "$here/setup.sh"
 zamiroka_setup test
 cd "$root"
 
-# Wine keeps everything in a private prefix under build/; the tests are console programs and
-# need no display. Mono and Gecko are not wanted, so Wine does not offer to install them.
-export WINEPREFIX=$root/build/windows-wine
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# The tests are console programs and need no display.
 unset DISPLAY WAYLAND_DISPLAY
 
 # GoogleTest for Windows, built once from Debian's sources into build/windows-gtest.
@@ -33,18 +29,10 @@ if [[ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]]; then
     cmake --install "$gtest-build" >/dev/null
 fi
 
-# One Wine server for the whole check: every program the build and the tests start under Wine
-# reuses it instead of starting its own.
-mkdir -p "$WINEPREFIX"
-wineserver --persistent=60
+# Wine keeps everything in a private prefix under build/.
+source "$here/windows/wine.sh"
+zamiroka_wine "$root/build/windows-wine"
 trap 'wineserver --kill 2>/dev/null || true' EXIT
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    echo "== Making the private Wine prefix $WINEPREFIX"
-    wineboot --init 2>/dev/null
-fi
-# A crash must fail its test: with its debugger Wine ends a crashed program with exit code 0,
-# without one with the failure's code.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
 
 echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
 zamiroka_build windows-cross

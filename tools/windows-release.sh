@@ -106,8 +106,8 @@ say "Qt for Windows is ready in $qt"
 
 # ---- The game ----------------------------------------------------------------------------------
 # The media generator runs under Wine during the build, in a prefix of its own.
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source "$here/windows/wine.sh"
+zamiroka_wine "$cache/wine-build"
 game=$cache/game
 say "Building the game for Windows"
 # A build made from another copy of the source is started afresh.
@@ -115,10 +115,10 @@ if [[ -f "$game/CMakeCache.txt" ]] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL
     rm -rf "$game"
 fi
 if [[ ! -f "$game/build.ninja" ]]; then
-    WINEPREFIX=$cache/wine-build "$qt/bin/qt-cmake" -G Ninja -S "$root" -B "$game" -Wno-dev \
+    "$qt/bin/qt-cmake" -G Ninja -S "$root" -B "$game" -Wno-dev \
         -DCMAKE_BUILD_TYPE=Release -DZAMIROKA_BUILD_TESTS=OFF -DZAMIROKA_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-WINEPREFIX=$cache/wine-build cmake --build "$game" --parallel "$jobs"
+cmake --build "$game" --parallel "$jobs"
 
 # ---- The zip -----------------------------------------------------------------------------------
 version=$(sed -n 's/^project(Zamiroka VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

@@ -69,11 +69,16 @@ TMainForm::TMainForm(SoundBoard& sound, DialogService& dialogs, Game::Clock cloc
     connect(&Timer1, &GameTimer::timeout, this, [this] { guarded(&TMainForm::Timer1Timer); });
     // Key preview: the window sees every key before its controls.
     new KeyPreview(*this, [this](int key) { FormKeyDown(key); });
+    // A file the devices cannot play is told after the command that opened it, in the error box.
+    m_sound.MediaPlayer1.Error = [this](const std::string& text) { songRefused(QString::fromStdString(text)); };
+    m_sound.MediaPlayer2.Error = [this](const std::string& text) { reportError(QString::fromStdString(text)); };
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
+    m_sound.MediaPlayer1.Error = nullptr;
+    m_sound.MediaPlayer2.Error = nullptr;
     delete m_helpWindow;
     // The chart reads the history and the money form, which go before the window's children.
     delete m_historyChart;
@@ -178,7 +183,7 @@ void TMainForm::FormCreate()
     // A song that will not start is reported and start-up goes on: the window always opens on
     // a fully set-up game.
     if (m_sound.MusicOn)
-        startMusicReported();
+        startMusic();
 
     UpDown1->setPosition(1);
     UpDown1Click();

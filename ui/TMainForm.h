@@ -91,9 +91,9 @@ public:
     void MusicCmdExecute();
     void VolumeCmdExecute();
     void HistoryCmdExecute();
-    // What keeps the game silent: a short word in the fifth status panel and the reasons as its
-    // tooltip; both empty while all sounds.
-    void ShowSoundStatus(const QString& word, const QString& details);
+    // Why the song and why the effects are silent, as the sound engine tells it (each empty
+    // while it sounds): the fifth status panel says 音なし or 音楽なし, its tooltip why.
+    void ShowSoundStatus(const QString& music, const QString& effects);
 
     // ---- Hints ----
     void UpDown1Click();
@@ -138,8 +138,10 @@ private:
     void showCommand(const SessionOutcome& outcome);
     void showGame();
     void tell(const std::vector<Cue>& cues);
-    void playEffectReported(SoundEffect effect);
-    void startMusicReported();
+    void playEffect(SoundEffect effect);
+    void startMusic();
+    void songRefused(const QString& text);
+    void showSilence();
     void reportError(const QString& text);
     QString money(double yen) const;
     void reportStartUpErrors();
@@ -173,5 +175,10 @@ private:
     QStringList m_startUpErrors;
     bool m_shown = false;
     QPointer<HistoryChartWindow> m_historyChart; // made on first use
+    // What keeps the game silent: the engine's reasons, and the song refused since it was last
+    // started.
+    QString m_musicSilent;
+    QString m_effectsSilent;
+    QString m_songRefused;
     QPointer<QWidget> m_focusBeforeMenu; // where the keys go back to when a menu closes
 };

@@ -18,7 +18,6 @@
 #include "GameNumberDialog.h"
 #include "help/HelpWindow.h"
 #include "chart/HistoryChartWindow.h"
-#include "MediaDeviceError.h"
 #include "ProgramInfo.h"
 #include "SoundBoard.h"
 #include "TAboutForm.h"
@@ -181,7 +180,7 @@ void TMainForm::showCommand(const SessionOutcome& outcome)
         ClockPause pause(Timer1);
         if (m_sound.SoundOn)
             for (const SoundEffect effect : outcome.Effects)
-                playEffectReported(effect);
+                playEffect(effect);
         showGame();
     }
     tell(outcome.Cues);
@@ -266,7 +265,7 @@ void TMainForm::AboutCmdExecute()
 
 // ---- Sound ----
 
-void TMainForm::playEffectReported(SoundEffect effect)
+void TMainForm::playEffect(SoundEffect effect)
 {
     const char* file = nullptr;
     switch (effect) {
@@ -274,21 +273,22 @@ void TMainForm::playEffectReported(SoundEffect effect)
     case SoundEffect::Sale: file = "sound002.wav"; break;
     case SoundEffect::Financing: file = "sound003.wav"; break;
     }
-    try {
-        m_sound.PlayEffect((DataDir + QString::fromLatin1(file)).toStdString());
-    } catch (const MediaDeviceError& error) {
-        // Reported, but the command goes on: the game has already done its part.
-        reportError(QString::fromUtf8(error.what()));
-    }
+    m_sound.PlayEffect((DataDir + QString::fromLatin1(file)).toStdString());
 }
 
-void TMainForm::startMusicReported()
+void TMainForm::startMusic()
 {
-    try {
-        m_sound.StartMusic();
-    } catch (const MediaDeviceError& error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
+    m_songRefused.clear(); // a fresh try: it is told again if it fails again
+    showSilence();
+    m_sound.StartMusic();
+}
+
+void TMainForm::songRefused(const QString& text)
+{
+    // After the box the status bar keeps saying why there is no music.
+    m_songRefused = text;
+    showSilence();
+    reportError(text);
 }
 
 void TMainForm::SoundCmdExecute()
@@ -298,15 +298,13 @@ void TMainForm::SoundCmdExecute()
 
 void TMainForm::MusicCmdExecute()
 {
-    try {
-        m_sound.ToggleMusic();
-    } catch (const MediaDeviceError& error) {
-        // The switch stays on: the player asked for music and gets the report once.
-        MusicCmd->setChecked(m_sound.MusicOn);
-        reportError(QString::fromUtf8(error.what()));
-        return;
+    if (!m_sound.MusicOn) {
+        m_songRefused.clear();
+        showSilence();
     }
-    MusicCmd->setChecked(m_sound.MusicOn);
+    // A song that cannot be played leaves the switch on: the player asked for music and gets the
+    // report once.
+    MusicCmd->setChecked(m_sound.ToggleMusic());
 }
 
 void TMainForm::VolumeCmdExecute()
@@ -320,14 +318,26 @@ void TMainForm::VolumeCmdExecute()
                                         "「pavucontrol」（PulseAudio Volume Control）をインストールしてください。\n"
                                         "例: sudo apt-get install pavucontrol");
 #else
-    // Windows and macOS bring their own volume control: it failed to start rather than missing.
+    // Windows brings its own volume control: it failed to start rather than missing.
     const QString text = QStringLiteral("システムの音量の設定を開けませんでした。");
 #endif
     m_dialogs.Information(this, QStringLiteral("ボリューム コントロール"), text);
 }
 
-void TMainForm::ShowSoundStatus(const QString& word, const QString& details)
+void TMainForm::ShowSoundStatus(const QString& music, const QString& effects)
 {
+    m_musicSilent = music;
+    m_effectsSilent = effects;
+    showSilence();
+}
+
+void TMainForm::showSilence()
+{
+    QStringList why;
+    for (const QString* reason : {&m_songRefused, &m_musicSilent, &m_effectsSilent})
+        if (!reason->isEmpty())
+            why << *reason;
+    const QString word = !m_effectsSilent.isEmpty() ? QStringLiteral("音なし") : !why.isEmpty() ? QStringLiteral("音楽なし") : QString();
     m_statusPanels[4]->setText(word);
-    m_statusPanels[4]->setToolTip(details);
+    m_statusPanels[4]->setToolTip(why.join(QLatin1Char('\n')));
 }

@@ -8,16 +8,6 @@
 
 namespace {
 
-// Advances a copy of a seed by n draws.
-std::uint32_t SeedAfter(std::uint32_t seed, int draws)
-{
-    RandomSource random;
-    random.RandSeed = seed;
-    for (int i = 0; i < draws; ++i)
-        random.RandomInt(1);
-    return random.RandSeed;
-}
-
 // The seed whose next 0..99 draw is r (the first seed found counting up from 0).
 std::uint32_t SeedDrawing(int r)
 {

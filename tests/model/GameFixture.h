@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,16 @@ inline std::chrono::system_clock::time_point FixedNoon()
 {
     using namespace std::chrono;
     return sys_days{year{2020} / March / 15} + hours{12} + minutes{34} + seconds{56} + milliseconds{789};
+}
+
+// The seed after `draws` draws from `seed`: what a step that draws that many leaves behind.
+inline std::uint32_t SeedAfter(std::uint32_t seed, int draws)
+{
+    RandomSource random;
+    random.RandSeed = seed;
+    for (int i = 0; i < draws; ++i)
+        random.RandomInt(1);
+    return random.RandSeed;
 }
 
 inline Game NewFixedGame()

@@ -152,7 +152,7 @@ TEST(GameSession, AFrozenGameRefusesMonthsAndCommandsWithNothingToShow)
     EXPECT_EQ(session.ApplySelection(SelectionRule::All), (Selection{1, 1, 1, 1, 1}));
 }
 
-TEST(GameSession, AnEmptySelectionIsRefusedBeforeTheRulesYetTheGameIsShownAgain)
+TEST(GameSession, AnEmptySelectionChangesNothingYetTheGameIsShownAgain)
 {
     GameSession session = FixedSession();
     for (auto command : {&GameSession::Purchase, &GameSession::Sell, &GameSession::Finance}) {

@@ -26,15 +26,6 @@ template <class Played> MonthOfOneCompany StepFirstCompany(double value, std::ui
     return {value, game.State.Companies[0].Value, seed, game.Random.RandSeed};
 }
 
-std::uint32_t Draws(std::uint32_t seed, int count)
-{
-    RandomSource random;
-    random.RandSeed = seed;
-    for (int i = 0; i < count; ++i)
-        random.RandomInt(1);
-    return random.RandSeed;
-}
-
 } // namespace
 
 MODEL_TEST_SUITE(LargeValues);
@@ -58,7 +49,7 @@ TYPED_TEST(LargeValues, MoveByLessThanFivePercentAndStayWhole)
     for (double value : {4.3e10, 1e12, 1e15, 9e15}) {
         for (std::uint32_t seed = 1; seed < 4000; seed += 97) {
             const MonthOfOneCompany month = StepFirstCompany<TypeParam>(value, seed, 5);
-            EXPECT_EQ(month.seedAfter, Draws(seed, 10)) << value; // still two draws a company
+            EXPECT_EQ(month.seedAfter, SeedAfter(seed, 10)) << value; // still two draws a company
             EXPECT_EQ(month.valueAfter, std::floor(month.valueAfter)) << value;
             EXPECT_GE(month.valueAfter, 0) << value;
             EXPECT_LT(std::fabs(month.valueAfter - value), value / 20) << value << " seed " << seed;
@@ -101,7 +92,7 @@ TYPED_TEST(LargeValues, AHandSetValueBeyondTheLimitIsBroughtBackToTheLimit)
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         const MonthOfOneCompany month = StepFirstCompany<TypeParam>(1e300, seed, 5);
         EXPECT_EQ(month.valueAfter, MaxCompanyValue) << seed;
-        EXPECT_EQ(month.seedAfter, Draws(seed, 10)) << seed;
+        EXPECT_EQ(month.seedAfter, SeedAfter(seed, 10)) << seed;
     }
 }
 

@@ -13,15 +13,6 @@
 
 namespace {
 
-std::uint32_t SeedAfterDraws(std::uint32_t seed, int draws)
-{
-    RandomSource random;
-    random.RandSeed = seed;
-    for (int i = 0; i < draws; ++i)
-        random.RandomInt(1);
-    return random.RandSeed;
-}
-
 void ExpectSound(const TGameState& state)
 {
     for (const TCompany& company : state.Companies) {
@@ -111,7 +102,7 @@ TYPED_TEST(RandomPlay, KeepsEveryInvariantAndReportsEveryChangeThroughManyGames)
             const std::uint32_t seed = game.Random.RandSeed;
             const MonthOutcome outcome = game.AdvanceMonth();
             ASSERT_EQ(outcome.Advanced, !frozen);
-            ASSERT_EQ(game.Random.RandSeed, frozen ? seed : SeedAfterDraws(seed, 10));
+            ASSERT_EQ(game.Random.RandSeed, frozen ? seed : SeedAfter(seed, 10));
             double owned = 0;
             for (const TCompany& company : game.State.Companies)
                 if (company.PrivateCompany)

@@ -12,11 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DataLocation.h"
 #include "GeneratedSongs.h"
+#include "MediaFile.h"
 #include "MidiSong.h"
 #include "RenderedMusic.h"
 #include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
+#include "SoundFontCandidates.h"
 #include "TestMediaFiles.h"
 
 namespace {
@@ -31,6 +34,12 @@ constexpr double Silent = 0.005;  // RMS once every note has been released
 constexpr int TicksPerSecond = 2 * TestMediaFiles::TicksPerQuarter;
 const std::string TimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+// The sound fonts the game tries, its own dat folder's first.
+std::vector<std::string> GameSoundFonts()
+{
+    return SoundFontCandidates(std::filesystem::path(DataLocation::ForThisProgram().DataDir().toStdU16String()));
+}
+
 bool SoundFontInstalled()
 {
     for (const std::string& font : GameSoundFonts()) {
@@ -42,7 +51,7 @@ bool SoundFontInstalled()
 
 // The music device under the game's sound rules, looping the song; each end is recorded.
 struct LoopingMusic {
-    RenderedMusic music;
+    RenderedMusic music{GameSoundFonts()};
     SilentMediaPlayer effects;
     SoundBoard board{music.Device, effects, nullptr};
 
@@ -118,7 +127,7 @@ private:
     // Opens a song on a freshly loaded device; the song starts when the test renders.
     std::unique_ptr<RenderedMusic> LoadedMusicWith(const std::string& song)
     {
-        auto music = std::make_unique<RenderedMusic>();
+        auto music = std::make_unique<RenderedMusic>(GameSoundFonts());
         if (!music->WaitUntilLoaded())
             return nullptr;
         music->Device.FileName = song;
@@ -184,12 +193,12 @@ private slots:
     void startsAPlayRequestedBeforeTheSoundFontIsReadyOnceItIs()
     {
         RequireSoundFont();
-        RenderedMusic music;
+        RenderedMusic music(GameSoundFonts());
         music.Device.FileName = m_scale;
-        music.Device.Open();
+        music.Device.SongPlayer::Open(); // without waiting for the song to be read
         music.Device.Play(); // the font is still loading: the play waits for it
 
-        QVERIFY(!music.Device.IsReady());
+        QVERIFY(!music.Device.Loaded().has_value());
         QVERIFY(music.WaitUntilLoaded());
         music.Render(0.5);
         QVERIFY(music.Rms(0, 0.5) > Sounding);
@@ -271,7 +280,11 @@ private slots:
         {
             RenderedMusic music({noise, cut, empty, Path("d-missing.sf2"), TimGM6mb});
             QVERIFY(music.WaitUntilLoaded());
-            QVERIFY(music.Device.Synth->SoundFont() == TimGM6mb);
+            music.Device.FileName = m_scale;
+            music.Device.Open();
+            music.Device.Play();
+            music.Render(0.5);
+            QVERIFY(music.Rms(0, 0.5) > Sounding); // the last, whole font plays
         }
         const QByteArray said = standardError.Text();
         QVERIFY2(said.isEmpty(), said.constData());
@@ -294,7 +307,7 @@ private slots:
         const SongShape& shape = GeneratedSongs()[static_cast<std::size_t>(row)];
         const std::string path = Path("generated.mid");
         WriteGeneratedSong(path, shape);
-        const double length = static_cast<double>(MidiSong::Read(path).Length) / 1e6;
+        const double length = static_cast<double>(MediaFile::Open<MidiSong>(path).Played->Length) / 1e6;
 
         LoopingMusic looping(path);
         RenderedMusic& music = looping.music;

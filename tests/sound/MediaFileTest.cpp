@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A media file is told missing only when it is not there; a file the player may not read is
-// told as such, so the player knows what to put right.
+// told as such, so the player knows what to put right; a read that does not end is told after a
+// while instead of being waited for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -80,4 +83,21 @@ TEST(MediaFileText, NamesTheFileAndWhatIsWrongWithIt)
     EXPECT_EQ(MediaFile::ErrorText(MediaFile::Outcome::TooLarge, path, "WAVE", "16 MB"),
               "ファイル「/games/dat/sound001.wav」は大きすぎるため再生できません（WAVE ファイルは 16 MB まで）。");
     EXPECT_NE(MediaFile::ErrorText(MediaFile::Outcome::Unreadable, path, "WAVE", "16 MB").find("を読み込めません"), std::string::npos);
+}
+
+TEST(MediaFileLater, AReadThatDoesNotEndIsToldAfterItsLimitAndLeftBehind)
+{
+    using namespace std::chrono_literals;
+    std::promise<void> release;
+    std::promise<bool> told;
+    SoundThread::Watch([hang = release.get_future().share()] { hang.wait(); }, 50ms, [&told](bool ended) { told.set_value(ended); });
+    std::future<bool> hung = told.get_future();
+    ASSERT_EQ(hung.wait_for(10s), std::future_status::ready);
+    EXPECT_FALSE(hung.get());
+    EXPECT_TRUE(SoundThread::Abandoned());
+    release.set_value();
+
+    std::promise<bool> quick;
+    SoundThread::Watch([] {}, 10s, [&quick](bool ended) { quick.set_value(ended); });
+    EXPECT_TRUE(quick.get_future().get());
 }

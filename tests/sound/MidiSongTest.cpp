@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "GeneratedSongs.h"
-#include "MediaDeviceError.h"
+#include "MediaFile.h"
 #include "MidiSong.h"
 #include "TestMediaFiles.h"
 
@@ -138,16 +138,15 @@ TEST_P(GeneratedSongTest, isReadToItsEndOrRefusedWithItsReason)
     const Folder folder;
     const std::string path = folder.File("song.mid");
     WriteGeneratedSong(path, shape);
-    try {
-        const MidiSong song = MidiSong::Read(path);
+    const MediaFile::Opened<MidiSong> opened = MediaFile::Open<MidiSong>(path);
+    if (opened.Played) {
         ASSERT_EQ(shape.Refused, nullptr) << "accepted";
-        EXPECT_NEAR(static_cast<double>(song.Length) / 1e6, shape.Seconds, 0.04);
-        EXPECT_GT(song.Events.size(), 16U);
-    } catch (const MediaDeviceError& error) {
-        ASSERT_NE(shape.Refused, nullptr) << error.what();
-        const std::string text = error.what();
-        EXPECT_NE(text.find("「" + path + "」"), std::string::npos) << text;
-        EXPECT_NE(text.find(shape.Refused), std::string::npos) << text;
+        EXPECT_NEAR(static_cast<double>(opened.Played->Length) / 1e6, shape.Seconds, 0.04);
+        EXPECT_GT(opened.Played->Events.size(), 16U);
+    } else {
+        ASSERT_NE(shape.Refused, nullptr) << opened.Error;
+        EXPECT_NE(opened.Error.find("「" + path + "」"), std::string::npos) << opened.Error;
+        EXPECT_NE(opened.Error.find(shape.Refused), std::string::npos) << opened.Error;
     }
 }
 
@@ -158,20 +157,12 @@ TEST(MidiSongTest, namesAMissingFileAndWhyAnotherIsRefused)
 {
     const Folder folder;
     const std::string missing = folder.File("曲.mid");
-    try {
-        MidiSong::Read(missing);
-        FAIL() << "a missing file was read";
-    } catch (const MediaDeviceError& error) {
-        EXPECT_EQ(std::string(error.what()), "ファイル「" + missing + "」が見つかりません。");
-    }
+    EXPECT_EQ(MediaFile::Open<MidiSong>(missing).Error, "ファイル「" + missing + "」が見つかりません。");
     const std::string silent = folder.File("silent.mid");
     TestMediaFiles::WriteSong(silent, {}, 960);
-    try {
-        MidiSong::Read(silent);
-        FAIL() << "a song without notes was read";
-    } catch (const MediaDeviceError& error) {
-        EXPECT_EQ(std::string(error.what()), "ファイル「" + silent + "」は再生できる MIDI ファイルではありません。鳴らす音符がひとつもありません。");
-    }
+    const MediaFile::Opened<MidiSong> opened = MediaFile::Open<MidiSong>(silent);
+    EXPECT_EQ(opened.Played, nullptr);
+    EXPECT_EQ(opened.Error, "ファイル「" + silent + "」は再生できる MIDI ファイルではありません。鳴らす音符がひとつもありません。");
 }
 
 } // namespace

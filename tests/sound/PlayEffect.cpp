@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "EffectPlayer.h"
-#include "MediaDeviceError.h"
+#include "TestEventLoop.h"
 #include "WaveOutVoice.h"
 
 int main(int argc, char** argv)
@@ -21,19 +22,21 @@ int main(int argc, char** argv)
     }
     std::promise<bool> opened;
     auto voice = std::make_shared<WaveOutVoice>([&opened](bool output) { opened.set_value(output); });
-    EffectPlayer effects;
+    TestEventLoop loop;
+    EffectPlayer effects(loop.Queue());
+    std::string error;
+    effects.Error = [&error](const std::string& text) { error = text; };
     effects.Attach(voice.get());
     effects.FileName = argv[1];
-    double seconds = 0;
-    try {
-        effects.Open();
-        const WaveSound sound = WaveSound::Read(argv[1]);
-        seconds = static_cast<double>(sound.Frames()) / sound.SampleRate;
-    } catch (const MediaDeviceError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    effects.Open();
+    effects.Play();
+    loop.RunOnceAnotherThreadHasPosted(); // the file is read
+    const auto sound = MediaFile::Open<WaveSound>(argv[1]).Played;
+    if (!error.empty() || !sound) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    effects.Play();
+    const double seconds = static_cast<double>(sound->Frames()) / sound->SampleRate;
     const bool output = opened.get_future().get();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds + 0.5));
     effects.Attach(nullptr);

@@ -3,29 +3,39 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "EventLoopPost.h"
 #include "FluidSynthSequencer.h"
 #include "SongPlayer.h"
-#include "GameSoundFonts.h"
 #include "TestMediaFiles.h"
 
-// The game's song device with FluidSynth attached, its audio pulled by the caller.
+// The game's song device with FluidSynth attached, its audio pulled by the caller. Open waits
+// until the song has been read, so that the song starts at the first frame rendered after it.
 class RenderedSongDevice final : public SongPlayer {
 public:
     explicit RenderedSongDevice(std::vector<std::string> soundFonts)
-        : SongPlayer(PostToEventLoop), Synth(std::make_shared<FluidSynthSequencer>(std::move(soundFonts), nullptr))
+        : SongPlayer([this](Task task) { Post(std::move(task)); }),
+          Synth(std::make_shared<FluidSynthSequencer>(std::move(soundFonts), [this](bool withSoundFont) { m_loaded = withSoundFont; }))
     {
         Attach(Synth.get());
     }
     ~RenderedSongDevice() override { Attach(nullptr); }
+
+    void Open() override
+    {
+        const int before = *m_fromReads;
+        SongPlayer::Open();
+        WaitFor([&] { return *m_fromReads > before; });
+    }
 
     // The next frames of music (silence before the SoundFont is in). Rendering drives the song:
     // its end is seen here.
@@ -35,9 +45,40 @@ public:
         std::fill(right, right + frames, 0.0F);
         Synth->Render(left, right, frames);
     }
-    bool IsReady() const { return Synth->WaitUntilLoaded(std::chrono::milliseconds(0)); }
+    // Whether the SoundFont has loaded (none yet when it is still loading).
+    std::optional<bool> Loaded() const { return m_loaded; }
+    // True once the SoundFont is loaded; false when none could be.
+    bool WaitUntilLoaded()
+    {
+        WaitFor([&] { return m_loaded.has_value(); });
+        return m_loaded.value_or(false);
+    }
 
     std::shared_ptr<FluidSynthSequencer> Synth;
+
+private:
+    using Task = std::function<void()>;
+
+    // The event loop, counting the tasks that come from a file read.
+    void Post(Task task)
+    {
+        const bool fromRead = std::this_thread::get_id() != m_thread;
+        PostToEventLoop([count = m_fromReads, fromRead, task = std::move(task)] {
+            task();
+            *count += fromRead ? 1 : 0;
+        });
+    }
+    template <class Done> static void WaitFor(Done done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+
+    const std::thread::id m_thread = std::this_thread::get_id();
+    std::shared_ptr<int> m_fromReads = std::make_shared<int>(0); // on the test's thread only
+    std::optional<bool> m_loaded;
 };
 
 // A music device whose audio the test pulls, block by block, turning the event loop in between
@@ -49,13 +90,13 @@ public:
 
     static std::size_t Frames(double seconds) { return static_cast<std::size_t>(seconds * Rate); }
 
-    explicit RenderedMusic(std::vector<std::string> soundFonts = GameSoundFonts()) : Device(std::move(soundFonts))
+    explicit RenderedMusic(std::vector<std::string> soundFonts) : Device(std::move(soundFonts))
     {
         Device.Notify = [this] { Notifications.push_back(Samples.size()); };
     }
 
     // True once the SoundFont is loaded; false when none could be.
-    bool WaitUntilLoaded() { return Device.Synth->WaitUntilLoaded(std::chrono::seconds(20)); }
+    bool WaitUntilLoaded() { return Device.WaitUntilLoaded(); }
 
     void Render(double seconds) { RenderFrames(Frames(seconds), true); }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The song's play-request rules, the same on every platform: each row a sequence of requests
-// and sequencer reports, with the calls the sequencer is asked and the reports the game gets.
+// The song's play-request rules, the same on every platform: each row a sequence of requests,
+// file reads and moves of the synthesizer's clock, with what the synthesizer is sent and the
+// reports the game gets.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -13,56 +13,52 @@
 #include <utility>
 #include <vector>
 
-#include "MediaDeviceError.h"
 #include "SilentMediaPlayer.h"
 #include "SongPlayer.h"
 #include "SoundBoard.h"
+#include "TestEventLoop.h"
 #include "TestMediaFiles.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
-// A sequencer that records every call and reports the end of a play when the test says so.
-class RecordingSequencer final : public SongSequencer {
+// A synthesizer whose clock the test moves, recording what it is sent: "wake", "note" (a note
+// begins), "release" (every note let go) and "reset" (every controller back to its default).
+class RecordingSynth final : public SongSynth {
 public:
     Calls Recorded;
-    int LastRun = 0;
 
-    void SetEndHandler(EndHandler handler) override { m_end = std::move(handler); }
-    void Start(std::shared_ptr<const MidiSong> song, int run) override
+    void Follow(std::shared_ptr<SongTimeline> timeline) override { m_timeline = std::move(timeline); }
+    void Wake() override { Recorded.emplace_back("wake"); }
+    void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override
     {
-        Recorded.push_back((song ? "Start " : "Start without a song ") + std::to_string(LastRun = run));
+        if ((status & 0xF0) == 0x90 && data2 > 0)
+            Recorded.emplace_back("note");
+        else if (status == 0xB0 && data1 == 123)
+            Recorded.emplace_back("release");
+        else if (status == 0xB0 && data1 == 121)
+            Recorded.emplace_back("reset");
     }
-    void Continue(int run) override { Recorded.push_back("Continue " + std::to_string(LastRun = run)); }
-    void Halt() override { Recorded.emplace_back("Halt"); }
-    void ReportEnd(int run)
+    void SendSysex(const std::uint8_t*, std::size_t) override {}
+
+    // The clock moves the song it follows on by this much.
+    void Move(double microseconds)
     {
-        if (m_end)
-            m_end(run);
+        if (!m_timeline)
+            return;
+        const auto lock = m_timeline->Lock();
+        m_timeline->Advance(microseconds, *this);
     }
 
 private:
-    EndHandler m_end;
-};
-
-// The window's event loop, run when the test says so.
-struct EventLoop {
-    std::deque<SongPlayer::Task> posted;
-    void Post(SongPlayer::Task task) { posted.push_back(std::move(task)); }
-    void Run()
-    {
-        while (!posted.empty()) {
-            SongPlayer::Task task = std::move(posted.front());
-            posted.pop_front();
-            task();
-        }
-    }
+    std::shared_ptr<SongTimeline> m_timeline;
 };
 
 class SongFiles : public testing::Environment {
 public:
     static inline std::filesystem::path folder;
+    // One note for the whole second the song lasts.
     static std::string Song() { return (folder / "song.mid").string(); }
     static std::string Missing() { return (folder / "missing.mid").string(); }
 
@@ -83,12 +79,14 @@ const auto* const files = testing::AddGlobalTestEnvironment(new SongFiles);
 
 struct Sequence {
     const char* name;
-    // Requests: attach, detach, open, missing (opens a missing file), close, play, stop, pause,
-    // rewind, resume. Reports: end (of the latest play), end1, end2 ... (of that play). The
-    // event loop: run. Checks: n0, n1 ... (the reports the game has had so far).
+    // Requests: attach, detach, open, missing (opens a missing file), play, stop, pause, rewind,
+    // resume. The file read: read (waits for it to come in). The clock: half (half a second),
+    // end (past the end). The event loop: run. Checks: n0, n1 ... (the reports the game has had
+    // so far).
     const char* steps;
-    Calls sequencer;
+    Calls sent;
     int notifications; // once everything posted has run
+    int errors = 0;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
@@ -98,30 +96,31 @@ void PrintTo(const Sequence& sequence, std::ostream* out)
 
 class SongPlayerRulesTest : public testing::TestWithParam<Sequence> {};
 
-TEST_P(SongPlayerRulesTest, givesTheSequencerCallsAndReportsOfItsRow)
+TEST_P(SongPlayerRulesTest, sendsTheSynthesizerAndReportsWhatItsRowSays)
 {
-    EventLoop loop;
-    RecordingSequencer sequencer;
+    TestEventLoop loop;
+    RecordingSynth synth;
     int notifications = 0;
-    SongPlayer player([&loop](SongPlayer::Task task) { loop.Post(std::move(task)); });
+    int errors = 0;
+    SongPlayer player(loop.Queue());
     player.Notify = [&] { ++notifications; };
+    player.Error = [&](const std::string& text) {
+        ++errors;
+        EXPECT_NE(text.find(SongFiles::Missing()), std::string::npos) << text;
+    };
 
     std::istringstream steps(GetParam().steps);
     for (std::string step; steps >> step;) {
         SCOPED_TRACE(step);
         if (step == "attach")
-            player.Attach(&sequencer);
+            player.Attach(&synth);
         else if (step == "detach")
             player.Attach(nullptr);
         else if (step == "open" || step == "missing") {
             player.FileName = step == "open" ? SongFiles::Song() : SongFiles::Missing();
-            try {
-                player.Open();
-            } catch (const MediaDeviceError&) {
-                EXPECT_EQ(step, "missing");
-            }
-        } else if (step == "close")
-            player.Close();
+            player.Open();
+        } else if (step == "read")
+            loop.RunOnceAnotherThreadHasPosted();
         else if (step == "play")
             player.Play();
         else if (step == "stop")
@@ -132,10 +131,10 @@ TEST_P(SongPlayerRulesTest, givesTheSequencerCallsAndReportsOfItsRow)
             player.Rewind();
         else if (step == "resume")
             player.Resume();
+        else if (step == "half")
+            synth.Move(500'000);
         else if (step == "end")
-            sequencer.ReportEnd(sequencer.LastRun);
-        else if (step.starts_with("end"))
-            sequencer.ReportEnd(std::stoi(step.substr(3)));
+            synth.Move(2'000'000);
         else if (step == "run")
             loop.Run();
         else if (step.starts_with("n"))
@@ -144,55 +143,61 @@ TEST_P(SongPlayerRulesTest, givesTheSequencerCallsAndReportsOfItsRow)
             FAIL() << "unknown step " << step;
     }
     loop.Run();
-    EXPECT_EQ(sequencer.Recorded, GetParam().sequencer);
+    EXPECT_EQ(synth.Recorded, GetParam().sent);
     EXPECT_EQ(notifications, GetParam().notifications);
+    EXPECT_EQ(errors, GetParam().errors);
 }
+
+// What a song opened on an attached synthesizer sends first.
+#define OPENED "release", "reset"
 
 INSTANTIATE_TEST_SUITE_P(Requests, SongPlayerRulesTest,
     testing::Values(
         // Play, end, stop, pause and rewind
-        Sequence{"playsFromTheFirstNoteAndReportsItsEndOnce", "attach open play play n0 end run n1 end", {"Start 1"}, 1},
-        Sequence{"stopReportsOnceAfterReturningAndKeepsThePosition", "attach open play stop n0 run n1 stop play end",
-            {"Start 1", "Halt", "Continue 2"}, 2},
-        Sequence{"theSecondPauseGoesOnWhereTheFirstStopped", "attach open play pause pause run n0 end",
-            {"Start 1", "Halt", "Continue 2"}, 1},
-        Sequence{"atTheEndPauseDoesNothingAndRewindWithResumePlaysAgain", "attach open play end run pause rewind resume end",
-            {"Start 1", "Start 2"}, 2},
-        Sequence{"playAtTheEndStartsFromTheFirstNote", "attach open play end run play", {"Start 1", "Start 2"}, 1},
-        Sequence{"rewindWhilePlayingStartsOverAndTheEndBeforeIsStale", "attach open play rewind end1 run n0 end2",
-            {"Start 1", "Start 2"}, 1},
-        Sequence{"rewindWhilePausedPlaysFromTheFirstNoteOnResume", "attach open play pause rewind resume",
-            {"Start 1", "Halt", "Start 2"}, 0},
-        Sequence{"anEndRacingAPauseIsReportedByThePlayThatGoesOn", "attach open play pause end1 run n0 pause end",
-            {"Start 1", "Halt", "Continue 2"}, 1},
-        // Closing and failing
-        Sequence{"closingDropsAReportStillOnItsWay", "attach open play stop close", {"Start 1", "Halt"}, 0},
-        Sequence{"reopeningDropsAReportStillOnItsWay", "attach open play stop open", {"Start 1", "Halt"}, 0},
-        Sequence{"aClosedDeviceIgnoresEveryRequest", "attach play pause rewind resume stop close", {}, 0},
-        Sequence{"aSongThatFailsToOpenLeavesTheDeviceClosed", "attach open play missing play end", {"Start 1", "Halt"}, 0},
+        Sequence{"playsFromTheFirstNoteAndReportsItsEndOnce", "attach open read play play n0 end run n1 end run",
+            {OPENED, "wake", "note"}, 1},
+        Sequence{"stopReportsOnceAfterReturningAndKeepsThePosition", "attach open read play half stop n0 run n1 stop play end",
+            {OPENED, "wake", "note", "release", "wake"}, 2},
+        Sequence{"theSecondPauseGoesOnWhereTheFirstStopped", "attach open read play half pause pause run n0 end",
+            {OPENED, "wake", "note", "release", "wake"}, 1},
+        Sequence{"atTheEndPauseDoesNothingAndRewindWithResumePlaysAgain", "attach open read play end run pause rewind resume end",
+            {OPENED, "wake", "note", "release", "reset", "wake", "note"}, 2},
+        Sequence{"aPauseRacingTheEndLetsTheEndBeTold", "attach open read play end pause run n1", {OPENED, "wake", "note"}, 1},
+        Sequence{"playAtTheEndStartsFromTheFirstNoteAndTheEndBeforeIsStale", "attach open read play end play run n0 end",
+            {OPENED, "wake", "note", "release", "reset", "wake", "note"}, 1},
+        Sequence{"rewindWhilePlayingStartsOver", "attach open read play half rewind end",
+            {OPENED, "wake", "note", "release", "reset", "wake", "note"}, 1},
+        Sequence{"rewindWhilePausedPlaysFromTheFirstNoteOnResume", "attach open read play half pause rewind resume end",
+            {OPENED, "wake", "note", "release", "release", "reset", "wake", "note"}, 1},
+        // Reading, closing and failing
+        Sequence{"aPlayAskedForWhileTheSongIsReadStartsOnceItIsIn", "attach open play n0 read end", {OPENED, "wake", "note"}, 1},
+        Sequence{"reopeningDropsAReportStillOnItsWay", "attach open read play half stop open",
+            {OPENED, "wake", "note", "release", OPENED}, 0},
+        Sequence{"aNeverOpenedDeviceIgnoresEveryRequest", "attach play pause rewind resume stop", {}, 0},
+        Sequence{"aSongThatFailsToOpenIsToldAndLeavesTheDeviceClosed", "attach open read play half missing read play end",
+            {OPENED, "wake", "note", "release", OPENED}, 0, 1},
         // Before the sound engine has come, and after it has gone
-        Sequence{"aPlayWaitsForTheSequencerAndStartsOnIt", "open play run n0 attach end", {"Start 1"}, 1},
-        Sequence{"aPlayRewoundMeanwhileStartsFromTheFirstNote", "open play rewind attach", {"Start 1"}, 0},
-        Sequence{"aPlayPausedMeanwhileWaitsForItsResume", "open play pause attach resume", {"Start 1"}, 0},
-        Sequence{"aPlayStoppedMeanwhileReportsAndStaysStopped", "open play stop attach", {}, 1},
-        Sequence{"aSongClosedMeanwhileStaysClosed", "open play close attach", {}, 0},
-        Sequence{"aSongReopenedMeanwhileWaitsForItsPlay", "open play close open attach", {}, 0},
-        Sequence{"aDetachedSequencerIsHaltedAndNoLongerHeard", "attach open play detach end", {"Start 1", "Halt"}, 0}),
+        Sequence{"aPlayWaitsForTheSynthesizerAndStartsOnIt", "open read play run n0 attach end", {"wake", "note"}, 1},
+        Sequence{"aPlayPausedMeanwhileWaitsForItsResume", "open read play pause attach resume end", {"wake", "note"}, 1},
+        Sequence{"aPlayStoppedMeanwhileReportsAndStaysStopped", "open read play stop attach end", {}, 1},
+        Sequence{"aSongReopenedMeanwhileWaitsForItsPlay", "open read play open read attach end", {}, 0},
+        Sequence{"aDetachedSynthesizerNoLongerMovesTheSong", "attach open read play detach end", {OPENED, "wake"}, 0}),
     [](const testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
 
 TEST(SongPlayerTest, aReportPostedBeforeThePlayerWentIsDropped)
 {
-    EventLoop loop;
-    RecordingSequencer sequencer;
+    TestEventLoop loop;
+    RecordingSynth synth;
     int notifications = 0;
     {
-        SongPlayer player([&loop](SongPlayer::Task task) { loop.Post(std::move(task)); });
+        SongPlayer player(loop.Queue());
         player.Notify = [&] { ++notifications; };
-        player.Attach(&sequencer);
+        player.Attach(&synth);
         player.FileName = SongFiles::Song();
         player.Open();
+        loop.RunOnceAnotherThreadHasPosted();
         player.Play();
-        sequencer.ReportEnd(sequencer.LastRun);
+        synth.Move(2'000'000);
         player.Stop();
     }
     loop.Run();
@@ -201,23 +206,30 @@ TEST(SongPlayerTest, aReportPostedBeforeThePlayerWentIsDropped)
 
 TEST(SongPlayerTest, theSongLoopsUnderTheSoundBoardUntilMusicIsSwitchedOff)
 {
-    EventLoop loop;
-    RecordingSequencer sequencer;
-    SongPlayer music([&loop](SongPlayer::Task task) { loop.Post(std::move(task)); });
-    music.Attach(&sequencer);
+    TestEventLoop loop;
+    RecordingSynth synth;
+    SongPlayer music(loop.Queue());
+    music.Attach(&synth);
     SilentMediaPlayer effects;
     SoundBoard board(music, effects, nullptr);
     board.MusicFile = SongFiles::Song();
 
     board.StartMusic();
+    loop.RunOnceAnotherThreadHasPosted();
     for (int end = 0; end < 2; ++end) {
-        sequencer.ReportEnd(sequencer.LastRun);
+        synth.Move(2'000'000);
         loop.Run();
     }
     board.ToggleMusic();
     loop.Run();
-    board.ToggleMusic(); // on again: the song from its beginning
-    EXPECT_EQ(sequencer.Recorded, (Calls{"Start 1", "Start 2", "Start 3", "Halt", "Start 4"}));
+    synth.Move(2'000'000);
+    board.ToggleMusic(); // on again: the song from its beginning, once it is read again
+    loop.RunOnceAnotherThreadHasPosted();
+    synth.Move(2'000'000);
+    EXPECT_EQ(synth.Recorded, (Calls{OPENED, "wake", "note", OPENED, "wake", "note", OPENED, "wake", "release", OPENED, OPENED,
+                                  "wake", "note"}));
 }
+
+#undef OPENED
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The song's events walked by time, the way each platform's sequencer walks them: each event
-// sent once, in order, when its time comes; one end report a play; a halted play goes on where
-// it stopped.
+// The song's events walked by time, the way each platform's clock walks them: each event sent
+// once, in order, when its time comes; the end told once; a halted song goes on where it
+// stopped; a synthesizer that comes late hears a song that moves from its first event.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,29 +12,18 @@
 
 namespace {
 
-// A timeline whose clock the test moves, recording what it sends and when.
-class RecordedTimeline final : public SongTimeline {
+// A synthesizer whose clock the test moves, recording what it is sent and when.
+class RecordingSynth final : public SongSynth {
 public:
     std::vector<std::string> Sent; // "<status> <data1> at <microseconds>", notes and programs only
-    std::vector<int> Ends;
-    int Releases = 0;  // all-notes-off messages, one a channel
-    int Resets = 0;    // reset-all-controllers messages, one a channel
+    int Releases = 0; // all-notes-off messages, one a channel
+    int Resets = 0;   // reset-all-controllers messages, one a channel
+    int Wakes = 0;
     double Now = 0;
+    std::shared_ptr<SongTimeline> Followed;
 
-    RecordedTimeline()
-    {
-        SetEndHandler([this](int run) { Ends.push_back(run); });
-    }
-    void Move(double microseconds, double step = 1000)
-    {
-        std::lock_guard lock(m_lock);
-        for (double moved = 0; moved < microseconds; moved += step) {
-            Now += step;
-            Advance(step);
-        }
-    }
-
-private:
+    void Follow(std::shared_ptr<SongTimeline> timeline) override { Followed = std::move(timeline); }
+    void Wake() override { ++Wakes; }
     void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t) override
     {
         if ((status & 0xF0) == 0xB0) {
@@ -48,6 +37,15 @@ private:
     {
         Sent.push_back("sysex of " + std::to_string(length) + " at " + std::to_string(static_cast<long>(Now)));
     }
+
+    void Move(double microseconds, double step = 1000)
+    {
+        const auto lock = Followed->Lock();
+        for (double moved = 0; moved < microseconds; moved += step) {
+            Now += step;
+            Followed->Advance(step, *this);
+        }
+    }
 };
 
 std::shared_ptr<const MidiSong> Song()
@@ -60,50 +58,73 @@ std::shared_ptr<const MidiSong> Song()
     return song;
 }
 
-TEST(SongTimelineTest, sendsEachEventWhenItsTimeComesAndReportsTheEndOnce)
+struct SongTimelineTest : testing::Test {
+    int ends = 0;
+    std::shared_ptr<SongTimeline> timeline = std::make_shared<SongTimeline>([this] { ++ends; });
+    RecordingSynth synth;
+
+    SongTimelineTest() { timeline->Attach(&synth); }
+};
+
+TEST_F(SongTimelineTest, sendsEachEventWhenItsTimeComesAndTellsTheEndOnce)
 {
-    RecordedTimeline timeline;
-    timeline.Start(Song(), 7);
-    EXPECT_EQ(timeline.Resets, 16); // a fresh play starts from default controllers
-    timeline.Move(1000);
-    timeline.Move(249'000);
-    timeline.Move(400'000);
-    EXPECT_EQ(timeline.Sent, (std::vector<std::string>{"192 19 at 1000", "144 60 at 1000", "sysex of 3 at 1000",
-                                 "128 60 at 250000", "144 64 at 250000", "128 64 at 500000"}));
-    EXPECT_EQ(timeline.Ends, std::vector<int>{7});
+    timeline->Load(Song());
+    EXPECT_EQ(synth.Resets, 16); // a fresh song starts from default controllers
+    timeline->Run();
+    EXPECT_EQ(synth.Wakes, 1);
+    synth.Move(1000);
+    synth.Move(249'000);
+    synth.Move(400'000);
+    EXPECT_EQ(synth.Sent, (std::vector<std::string>{"192 19 at 1000", "144 60 at 1000", "sysex of 3 at 1000",
+                              "128 60 at 250000", "144 64 at 250000", "128 64 at 500000"}));
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(timeline->Ended());
+    EXPECT_FALSE(timeline->Moving());
 }
 
-TEST(SongTimelineTest, aHaltedPlayReleasesItsNotesAndGoesOnWhereItStopped)
+TEST_F(SongTimelineTest, aHaltedSongReleasesItsNotesAndGoesOnWhereItStopped)
 {
-    RecordedTimeline timeline;
-    timeline.Start(Song(), 1);
-    timeline.Move(100'000);
-    const int releasesBefore = timeline.Releases;
-    timeline.Halt();
-    EXPECT_EQ(timeline.Releases, releasesBefore + 16);
-    timeline.Move(1'000'000); // the clock moves, the halted play does not
-    EXPECT_EQ(timeline.Sent.size(), 3U);
-    EXPECT_TRUE(timeline.Ends.empty());
+    timeline->Load(Song());
+    timeline->Run();
+    synth.Move(100'000);
+    const int releasesBefore = synth.Releases;
+    timeline->Halt();
+    EXPECT_EQ(synth.Releases, releasesBefore + 16);
+    synth.Move(1'000'000); // the clock moves, the halted song does not
+    EXPECT_EQ(synth.Sent.size(), 3U);
+    EXPECT_EQ(ends, 0);
 
-    timeline.Continue(2);
-    timeline.Move(150'000);
-    EXPECT_EQ(timeline.Sent.size(), 5U);
-    timeline.Move(400'000);
-    EXPECT_EQ(timeline.Ends, std::vector<int>{2});
+    timeline->Run();
+    synth.Move(150'000);
+    EXPECT_EQ(synth.Sent.size(), 5U);
+    synth.Move(400'000);
+    EXPECT_EQ(ends, 1);
+
+    timeline->Rewind(); // from the first event again
+    timeline->Run();
+    synth.Move(1000);
+    EXPECT_EQ(synth.Sent.size(), 9U);
 }
 
-TEST(SongTimelineTest, aPlayContinuedAtItsEndReportsTheEndAgainAtOnce)
+TEST_F(SongTimelineTest, aSynthesizerThatComesLateIsWokenAndHearsTheSongFromItsStart)
 {
-    RecordedTimeline timeline;
-    timeline.Start(Song(), 1);
-    timeline.Move(700'000);
-    timeline.Halt();
-    timeline.Continue(2);
-    EXPECT_EQ(timeline.Ends, (std::vector<int>{1, 2}));
+    timeline->Attach(nullptr);
+    EXPECT_EQ(synth.Followed, nullptr);
+    timeline->Load(Song());
+    timeline->Run(); // nothing to move it yet
+    EXPECT_EQ(synth.Wakes, 0);
+    timeline->Attach(&synth);
+    EXPECT_EQ(synth.Followed, timeline);
+    EXPECT_EQ(synth.Wakes, 1);
+    synth.Move(1000);
+    EXPECT_EQ(synth.Sent.front(), "192 19 at 1000");
 
-    timeline.Start(Song(), 3); // a fresh play from the first event
-    timeline.Move(1000);
-    EXPECT_EQ(timeline.Sent.size(), 9U);
+    // One halted meanwhile is not woken.
+    RecordingSynth later;
+    timeline->Attach(nullptr);
+    timeline->Halt();
+    timeline->Attach(&later);
+    EXPECT_EQ(later.Wakes, 0);
 }
 
 } // namespace

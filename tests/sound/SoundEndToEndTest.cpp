@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's devices on the real engine under its sound rules, heard through a private
-// PulseAudio server: the effect and the song come out of the speakers, the song starts again
-// after its end, it has no hole while the machine is busy, and both streams carry the game's name.
+// The game's sound as the program puts it together, heard through a private PulseAudio server:
+// the effect and the song come out of the speakers, the song starts again after its end, it has
+// no hole while the machine is busy, and both streams carry the game's name.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,13 +13,8 @@
 #include <QTest>
 #include <QThread>
 
-#include "EffectPlayer.h"
-#include "EventLoopPost.h"
-#include "FluidSynthEngine.h"
 #include "SinkRecorder.h"
-#include "SongPlayer.h"
-#include "SoundBoard.h"
-#include "GameSoundFonts.h"
+#include "SoundRig.h"
 #include "TestMediaFiles.h"
 
 namespace {
@@ -69,33 +64,6 @@ QStringList SinkInputs()
     return inputs;
 }
 
-// The game's two devices on the real engine, as the program puts them together.
-struct RealSound {
-    FluidSynthEngine engine{nullptr, GameSoundFonts()};
-    SongPlayer music{PostToEventLoop};
-    EffectPlayer effects;
-
-    RealSound()
-    {
-        music.Attach(&engine.Song());
-        effects.Attach(&engine.Effects());
-    }
-    ~RealSound()
-    {
-        music.Attach(nullptr);
-        effects.Attach(nullptr);
-    }
-    // True once the song can be heard.
-    bool WaitForMusic() const
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!engine.MusicSounds() && waited.elapsed() < Wait(20000))
-            QTest::qWait(50);
-        return engine.MusicSounds();
-    }
-};
-
 } // namespace
 
 class SoundEndToEndTest : public QObject {
@@ -117,16 +85,17 @@ private slots:
         QVERIFY2(recorder.Start(qEnvironmentVariable("ZAMIROKA_TEST_PULSE_MONITOR")), "parec did not start (Debian: pulseaudio-utils)");
         QTRY_VERIFY_WITH_TIMEOUT(recorder.SampleCount() > 0, Wait(5000));
 
-        RealSound sound;
+        SoundRig sound;
         MusicPlayer& music = sound.music;
-        SoundBoard board(sound.music, sound.effects, nullptr);
+        SoundBoard& board = *sound.board;
         board.MusicFile = song;
 
+        // Asked for before the engine is in, as at the game's start: heard once it is.
         const std::size_t effectStart = recorder.SampleCount();
         board.PlayEffect(tone);
-        QTRY_VERIFY_WITH_TIMEOUT(sound.engine.Loaded(), Wait(20000));
+        sound.Load();
         // The recording trails the sink: wait until the effect has come through, within reason.
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.Rms(effectStart, recorder.SampleCount()) > EffectSounding, Wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Rms(effectStart, recorder.SampleCount()) > EffectSounding, Wait(20000));
         const double effectLevel = recorder.Rms(effectStart, recorder.SampleCount());
         QVERIFY2(effectLevel > EffectSounding, qPrintable(QStringLiteral("effect RMS %1").arg(effectLevel)));
         QTest::qWait(400); // the effect is over
@@ -144,7 +113,7 @@ private slots:
         QVERIFY2(latency < Wait(1000), qPrintable(QStringLiteral("the effect took %1 ms").arg(latency)));
         QTest::qWait(400);
 
-        QVERIFY2(sound.WaitForMusic(), "no sound font, or no connection to the sound server");
+        QVERIFY2(sound.WaitUntilSounding(Wait(20000)), "no sound font, or no connection to the sound server");
 
         std::vector<std::size_t> ends; // recorded samples at each end of the song
         bool endsOnTheUserInterfaceThread = true;
@@ -187,8 +156,9 @@ private slots:
 
         SinkRecorder recorder;
         QVERIFY(recorder.Start(qEnvironmentVariable("ZAMIROKA_TEST_PULSE_MONITOR")));
-        RealSound sound;
-        QVERIFY(sound.WaitForMusic());
+        SoundRig sound;
+        sound.Load();
+        QVERIFY(sound.WaitUntilSounding(Wait(20000)));
         SongPlayer& music = sound.music;
         music.FileName = song;
         music.Open();
@@ -219,10 +189,11 @@ private slots:
         const std::string song = dir.filePath(QStringLiteral("song.mid")).toStdString();
         TestMediaFiles::WriteSong(song, {{60, 0, 9600}}, 9600);
 
-        RealSound sound;
-        SoundBoard board(sound.music, sound.effects, nullptr);
+        SoundRig sound;
+        SoundBoard& board = *sound.board;
         board.MusicFile = song;
-        QVERIFY(sound.WaitForMusic());
+        sound.Load();
+        QVERIFY(sound.WaitUntilSounding(Wait(20000)));
         board.StartMusic();
         board.PlayEffect(tone);
 

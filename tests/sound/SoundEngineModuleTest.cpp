@@ -1,40 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own way to sound: the sound engine module loaded at run time is attached to the
-// devices the window opened with, which have read their files and been asked to play already.
+// The program's own way to sound: the engine module loaded at run time is attached to the
+// devices the window opened with, which have read their files and been asked to play already,
+// and what the game asks later reaches it too. Runs beside an engine that tells what reaches it.
 #include <QTest>
 
-#include "EffectPlayer.h"
-#include "EventLoopPost.h"
-#include "SongPlayer.h"
-#include "SoundEngineModule.h"
+#include "SoundRig.h"
 
 class SoundEngineModuleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theLoadedEngineIsAttachedToTheDevices()
+    void theLoadedEngineHearsWhatWasAskedBeforeAndAfter()
     {
         QVERIFY2(QFile::exists(SoundEngineModule::ModulePath()), qPrintable(SoundEngineModule::ModulePath()));
-        SongPlayer music(PostToEventLoop);
-        EffectPlayer effects;
-        music.FileName = ZAMIROKA_DAT_DIR "/music001.mid";
-        music.Open();
-        music.Play();
-        effects.FileName = ZAMIROKA_DAT_DIR "/sound001.wav";
-        effects.Open();
-        effects.Play();
-        QStringList reports;
-        SoundEngineModule engine(music, effects, [&reports](const QString& word, const QString& details) {
-            reports << word + QLatin1Char(' ') + details;
-        });
+        SoundRig sound;
+        QStringList told;
+        sound.tell = [&told](const QString& music, const QString& effects) { told << music + effects; };
+        sound.board->MusicFile = ZAMIROKA_DAT_DIR "/music001.mid";
+        sound.board->StartMusic();
+        sound.board->PlayEffect(ZAMIROKA_DAT_DIR "/sound001.wav");
+        QTest::qWait(200); // the files are in before the engine
+        QVERIFY(told.isEmpty());
 
-        engine.Load();
-        QTRY_VERIFY_WITH_TIMEOUT(engine.IsLoaded(), 20000);
-        QTest::qWait(200);
-        // What keeps the game silent here is at most the lack of a sound server, never the engine.
-        for (const QString& report : std::as_const(reports))
-            QVERIFY2(!report.contains(QStringLiteral("読み込めない")), qPrintable(report));
-        music.Stop();
+        sound.Load();
+        QTRY_VERIFY_WITH_TIMEOUT(told.contains(QStringLiteral("the song moves")), 20000);
+        QTRY_COMPARE(told.filter(QStringLiteral("an effect of")).size(), 1);
+
+        // A purchase once the engine is in reaches its voice at once.
+        sound.board->PlayEffect(ZAMIROKA_DAT_DIR "/sound001.wav");
+        QCOMPARE(told.filter(QStringLiteral("an effect of")).size(), 2);
     }
 };
 

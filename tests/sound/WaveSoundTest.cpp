@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "MediaDeviceError.h"
+#include "MediaFile.h"
 #include "WaveSound.h"
 
 namespace {
@@ -69,10 +69,17 @@ Bytes Left(const Bytes& bytes, std::size_t count)
 
 const Bytes Samples = Chunk("data", Bytes(400, '\0'));
 
+// Samples whose size a recorder that streamed them left open: sizeField in place of theirs.
+Bytes Streamed(std::uint32_t sizeField, std::size_t bytes, const Bytes& riffSize = Little(0xFFFFFFFF, 4))
+{
+    return Text("RIFF") + riffSize + Text("WAVE") + Format(1, 16) + Text("data") + Little(sizeField, 4) + Bytes(bytes, '\x10');
+}
+
 struct Wave {
     const char* name;
     Bytes bytes;
-    const char* refused; // part of the reason, or nothing when it plays
+    const char* refused;    // part of the reason, or nothing when it plays
+    std::size_t frames = 0; // when it plays and this is not 0: how many frames
 };
 
 void PrintTo(const Wave& wave, std::ostream* out)
@@ -88,6 +95,9 @@ TEST_P(WaveSoundTest, playsOrIsRefusedWithItsReason)
     try {
         const WaveSound sound = WaveSound::Parse(GetParam().bytes);
         EXPECT_GT(sound.Frames(), 0U);
+        if (GetParam().frames != 0) {
+            EXPECT_EQ(sound.Frames(), GetParam().frames);
+        }
     } catch (const std::invalid_argument& error) {
         refusal = error.what();
     }
@@ -118,9 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Files, WaveSoundTest,
         Wave{"noData", Riff("WAVE", Format(1, 16)), "音のデータがありません"},
         Wave{"emptyData", Riff("WAVE", Format(1, 16) + Chunk("data", {})), "音のデータがありません"},
         Wave{"cutOffFormat", Left(Riff("WAVE", Format(1, 16)), 30), "途中で切れて"},
-        // A damaged file promises samples it does not hold.
-        Wave{"dataCutOff", Left(Riff("WAVE", Format(1, 16) + Samples), 200), "途中で切れて"},
-        Wave{"otherChunkBeyondTheFile", Riff("WAVE", Text("LIST") + Little(100000, 4) + Format(1, 16) + Samples), "途中で切れて"}),
+        Wave{"otherChunkBeyondTheFile", Riff("WAVE", Text("LIST") + Little(100000, 4) + Format(1, 16) + Samples), "途中で切れて"},
+        // Samples run to the end of the file when their size says more than there is, or nothing.
+        Wave{"streamedWithTheLargestSize", Streamed(0xFFFFFFFF, 44100 * 2), nullptr, 44100},
+        Wave{"streamedWithSizeZero", Streamed(0, 44100 * 2, Little(0, 4)), nullptr, 44100},
+        Wave{"dataCutOffPlaysWhatIsThere", Left(Riff("WAVE", Format(1, 16) + Samples), 201), nullptr, 78},
+        Wave{"streamedWithoutSamples", Streamed(0, 0), "音のデータがありません"}),
     [](const testing::TestParamInfo<Wave>& info) { return std::string(info.param.name); });
 
 TEST(WaveSoundSamplesTest, comeOutAtSixteenBitsWhateverTheyWereStoredAs)
@@ -149,13 +162,9 @@ TEST(WaveSoundSamplesTest, aFileThatCannotBePlayedIsNamedWithTheReason)
     const auto path = std::filesystem::temp_directory_path() / ("zamiroka-compressed-" + std::to_string(std::random_device{}()) + ".wav");
     const Bytes bytes = Riff("WAVE", Format(2, 4) + Samples);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    try {
-        WaveSound::Read(path.string());
-        FAIL() << "a compressed sound was read";
-    } catch (const MediaDeviceError& error) {
-        const std::string text = error.what();
-        EXPECT_NE(text.find("「" + path.string() + "」は再生できる WAVE ファイルではありません。PCM"), std::string::npos) << text;
-    }
+    const MediaFile::Opened<WaveSound> opened = MediaFile::Open<WaveSound>(path.string());
+    EXPECT_EQ(opened.Played, nullptr);
+    EXPECT_NE(opened.Error.find("「" + path.string() + "」は再生できる WAVE ファイルではありません。PCM"), std::string::npos) << opened.Error;
     std::filesystem::remove(path);
 }
 

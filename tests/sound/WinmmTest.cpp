@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows players on the system's MIDI and wave output: the song keeps its own time and
-// reports its end from the sequencer's thread, halted it waits, and both outputs tell whether
+// tells its end from the sequencer's thread, halted it waits, and both outputs tell whether
 // they could be opened.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MidiOutSequencer.h"
+#include "SongTimeline.h"
 #include "WaveOutVoice.h"
 
 namespace {
@@ -56,14 +57,16 @@ struct SequencerTest : testing::Test {
     Reports ends;
     Reports opened;
     std::shared_ptr<MidiOutSequencer> sequencer = std::make_shared<MidiOutSequencer>([this](bool output) { opened.Add(output); });
+    std::shared_ptr<SongTimeline> timeline = std::make_shared<SongTimeline>([this] { ends.Add(1); });
 
     SequencerTest()
     {
-        sequencer->SetEndHandler([this](int run) { ends.Add(run); });
+        timeline->Attach(sequencer.get());
+        timeline->Load(Song());
     }
     ~SequencerTest() override
     {
-        sequencer->SetEndHandler(nullptr);
+        timeline->Attach(nullptr);
         sequencer->Stop();
     }
 };
@@ -71,34 +74,38 @@ struct SequencerTest : testing::Test {
 // Limits for what must come at all: Wine's drivers can take seconds to open on a busy machine.
 constexpr auto eventually = 30s;
 
-TEST_F(SequencerTest, playsTheSongInItsOwnTimeAndReportsItsEndOnce)
+TEST_F(SequencerTest, playsTheSongInItsOwnTimeAndTellsItsEndOnce)
 {
     const Clock::time_point start = Clock::now();
-    sequencer->Start(Song(), 7);
+    timeline->Run();
     // Wine has no MIDI output without a sound card: the song keeps its time all the same.
     EXPECT_EQ(opened.WaitFor(1, eventually).size(), 1U);
     const Clock::time_point opening = Clock::now();
-    EXPECT_EQ(ends.WaitFor(1, eventually), std::vector<int>{7});
+    EXPECT_EQ(ends.WaitFor(1, eventually), std::vector<int>{1});
     EXPECT_GE(Clock::now() - start, 290ms); // never ahead of the song
     EXPECT_GE(Clock::now() - opening, 200ms); // the opening is not song time: nothing skipped
-    EXPECT_EQ(ends.WaitFor(2, 300ms), std::vector<int>{7});
+    EXPECT_EQ(ends.WaitFor(2, 300ms), std::vector<int>{1});
+    EXPECT_TRUE(timeline->Ended());
 }
 
-TEST_F(SequencerTest, aHaltedPlayWaitsAndGoesOnWhereItStopped)
+TEST_F(SequencerTest, aHaltedSongWaitsAndGoesOnWhereItStopped)
 {
-    sequencer->Start(Song(), 1);
+    timeline->Run();
     ASSERT_EQ(opened.WaitFor(1, eventually).size(), 1U);
     std::this_thread::sleep_for(100ms);
-    sequencer->Halt();
+    timeline->Halt();
     EXPECT_TRUE(ends.WaitFor(1, 500ms).empty());
 
     const Clock::time_point continued = Clock::now();
-    sequencer->Continue(2);
-    EXPECT_EQ(ends.WaitFor(1, eventually), std::vector<int>{2});
+    timeline->Run();
+    EXPECT_EQ(ends.WaitFor(1, eventually).size(), 1U);
     EXPECT_LT(Clock::now() - continued, 290ms + 2s); // what was left of it, not the whole song again
-    sequencer->Halt();
-    sequencer->Continue(3); // at its end: reported again at once
-    EXPECT_EQ(ends.WaitFor(2, 100ms), (std::vector<int>{2, 3}));
+
+    timeline->Rewind(); // from its first event: all of it again
+    const Clock::time_point again = Clock::now();
+    timeline->Run();
+    EXPECT_EQ(ends.WaitFor(2, eventually).size(), 2U);
+    EXPECT_GE(Clock::now() - again, 290ms);
 }
 
 TEST(WaveOutVoiceTest, tellsWhetherItsOutputOpenedAndEndsItsThread)

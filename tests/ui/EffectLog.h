@@ -2,6 +2,8 @@
 // A media device that makes no sound and logs every request, for checking what the window asked to hear.
 #pragma once
 
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "MediaDeviceError.h"
 #include "MusicPlayer.h"
 
+// Like the real devices, it tells a file it cannot open after the call has returned.
 class EffectLog final : public MusicPlayer {
 public:
     QStringList calls;            // "open sound001.wav", "play", "stop", ...
@@ -24,7 +26,10 @@ public:
         calls << QStringLiteral("open %1").arg(QString::fromStdString(name));
         m_open = !broken.count(name);
         if (!m_open)
-            throw MediaDeviceError("cannot open " + FileName);
+            QMetaObject::invokeMethod(&m_told, [this, text = "cannot open " + FileName] {
+                if (Error)
+                    Error(text);
+            }, Qt::QueuedConnection);
     }
     void Play() override
     {
@@ -41,4 +46,5 @@ public:
 
 private:
     bool m_open = false;
+    QObject m_told; // what is told goes with the log
 };

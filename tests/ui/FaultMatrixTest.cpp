@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Damaged media files, one row each, against the real window with the real sound devices: the
-// player sees the right box, the clock runs again, the commands still work and the window
-// closes within two seconds.
+// Damaged media files, one row each, against the real window with the game's sound as the program
+// builds it: the player sees the right box once the file has been read (and a refused song leaves
+// 音楽なし in the status bar), the clock runs again, the commands still work and the window
+// closes within two seconds. Samples cut short of their size play as far as they go.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,8 +12,9 @@
 #include <filesystem>
 #include <random>
 
+#include <QLabel>
+
 #include "RealSoundRig.h"
-#include "SoundProcess.h"
 
 namespace {
 
@@ -105,23 +107,26 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("damage");
-        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("says"); // part of the box's text; empty: no box, it plays
         const struct {
             Damage damage;
             const char* name;
             const char* says;
+            const char* waveSays; // where a wave file differs: a recorder streams its samples
         } damages[] = {
-            {Damage::Missing, "missing", "が見つかりません。"},
-            {Damage::ZeroBytes, "zero bytes", "ファイルではありません。"},
-            {Damage::RandomBytes, "random bytes", "ファイルではありません。"},
-            {Damage::Truncated, "truncated", "ファイルではありません。"},
-            {Damage::SizeTooLarge, "size field too large", "ファイルではありません。"},
-            {Damage::Huge, "huge", "は大きすぎるため再生できません"},
+            {Damage::Missing, "missing", "が見つかりません。", nullptr},
+            {Damage::ZeroBytes, "zero bytes", "ファイルではありません。", nullptr},
+            {Damage::RandomBytes, "random bytes", "ファイルではありません。", nullptr},
+            {Damage::Truncated, "truncated", "ファイルではありません。", ""},
+            {Damage::SizeTooLarge, "size field too large", "ファイルではありません。", ""},
+            {Damage::Huge, "huge", "は大きすぎるため再生できません", nullptr},
         };
         for (const char* file : {Song, Purchase, Sale, Financing})
-            for (const auto& damage : damages)
-                QTest::addRow("%s %s", file, damage.name)
-                    << QString::fromLatin1(file) << static_cast<int>(damage.damage) << QString::fromUtf8(damage.says);
+            for (const auto& damage : damages) {
+                const bool wave = file != Song && damage.waveSays;
+                QTest::addRow("%s %s", file, damage.name) << QString::fromLatin1(file) << static_cast<int>(damage.damage)
+                                                          << QString::fromUtf8(wave ? damage.waveSays : damage.says);
+            }
         QTest::addRow("dat a regular file: the song") << QString::fromLatin1(Song) << static_cast<int>(Damage::DatIsAFile)
                                                       << QStringLiteral("が見つかりません。");
         QTest::addRow("dat a regular file: an effect") << QString::fromLatin1(Purchase) << static_cast<int>(Damage::DatIsAFile)
@@ -143,7 +148,7 @@ private slots:
 
         RealSoundRig rig;
         rig.window->DataDir = dat;
-        rig.sound->MusicFile = (dat + QString::fromLatin1(Song)).toStdString();
+        rig.sound.board->MusicFile = (dat + QString::fromLatin1(Song)).toStdString();
         bool clockRanUnderTheBox = false;
         rig.dialogs.whileShown = [&] { clockRanUnderTheBox = clockRanUnderTheBox || rig.window->Timer1.isEnabled(); };
         QElapsedTimer step;
@@ -167,11 +172,22 @@ private slots:
         }
         QVERIFY2(step.elapsed() < 1000, qPrintable(QStringLiteral("the command took %1 ms").arg(step.elapsed())));
 
-        QCOMPARE(rig.dialogs.shown.size(), 1U);
-        QCOMPARE(rig.dialogs.shown[0].kind, QStringLiteral("error"));
-        const QString text = rig.dialogs.shown[0].text;
-        QVERIFY2(text.contains(QStringLiteral("「%1%2」").arg(dat, file)) && text.contains(says), qPrintable(text));
-        QVERIFY(!clockRanUnderTheBox);
+        if (says.isEmpty()) {
+            QTest::qWait(1000); // long enough to read it
+            QVERIFY2(rig.dialogs.shown.empty(), qPrintable(rig.dialogs.texts().join(QLatin1Char('\n'))));
+        } else {
+            QTRY_COMPARE(rig.dialogs.shown.size(), 1U);
+            QCOMPARE(rig.dialogs.shown[0].kind, QStringLiteral("error"));
+            const QString text = rig.dialogs.shown[0].text;
+            QVERIFY2(text.contains(QStringLiteral("「%1%2」").arg(dat, file)) && text.contains(says), qPrintable(text));
+            QVERIFY(!clockRanUnderTheBox);
+            if (file == QLatin1String(Song)) {
+                const auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+                // 音なし when the effects are silent too (no sound server here, say).
+                QVERIFY2(panel->text() == QStringLiteral("音楽なし") || panel->text() == QStringLiteral("音なし"), qPrintable(panel->text()));
+                QVERIFY2(panel->toolTip().contains(text), qPrintable(panel->toolTip()));
+            }
+        }
         QVERIFY(rig.window->Timer1.isEnabled());
         QVERIFY(rig.window->Timer1.isTicking());
 
@@ -198,7 +214,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     FaultMatrixTest test;
     const int result = QTest::qExec(&test, argc, argv);
-    if (SoundThreadsAbandoned())
+    if (SoundEngineModule::ThreadsAbandoned())
         std::_Exit(result);
     return result;
 }

@@ -233,10 +233,12 @@ private slots:
         rig.state().Funds = 1e12;
         rig.menu("選択(&S)", "すべて選択(&A)")->trigger();
         rig.window->PurchaseCmd->trigger();
+        QTRY_COMPARE(rig.dialogs.shown.size(), std::size_t{2});
         QStringList kinds;
         for (const auto& shown : rig.dialogs.shown)
             kinds << shown.kind + QLatin1Char(' ') + shown.caption;
-        QCOMPARE(kinds, (QStringList{"error ", "information ゲームクリア"}));
+        // The file is read after the command: its box comes after the command's own.
+        QCOMPARE(kinds, (QStringList{"information ゲームクリア", "error "}));
         QCOMPARE(rig.table()->topLevelItem(4)->text(1), QStringLiteral("○"));
     }
 

@@ -89,6 +89,9 @@ private slots:
         QVERIFY(rig.window->MusicCmd->isChecked());
         QCOMPARE(rig.panel(0), QStringLiteral("2001年01月"));
         QCOMPARE(rig.hint(), HintText(1));
+        // After the box, the status bar keeps saying why there is no music.
+        QCOMPARE(rig.panel(4), QStringLiteral("音楽なし"));
+        QCOMPARE(rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel4"))->toolTip(), rig.dialogs.shown[0].text);
 
         // Switching music off and on again reports it once more, with the clock paused under the
         // box, and leaves the switch on.
@@ -97,11 +100,20 @@ private slots:
         bool tickingUnderTheBox = true;
         rig.dialogs.whileShown = [&] { tickingUnderTheBox = rig.window->Timer1.isTicking(); };
         rig.window->MusicCmd->trigger();
-        QCOMPARE(rig.dialogs.shown.size(), std::size_t{2});
+        QTRY_COMPARE(rig.dialogs.shown.size(), std::size_t{2});
         QVERIFY(!tickingUnderTheBox);
         QVERIFY(rig.window->Timer1.isTicking());
         QVERIFY(rig.sound.MusicOn);
         QVERIFY(rig.window->MusicCmd->isChecked());
+        QCOMPARE(rig.panel(4), QStringLiteral("音楽なし"));
+
+        // A song that plays again takes the word away.
+        rig.music.broken.clear();
+        rig.window->MusicCmd->trigger();
+        rig.window->MusicCmd->trigger();
+        QTest::qWait(50);
+        QCOMPARE(rig.dialogs.shown.size(), std::size_t{2});
+        QCOMPARE(rig.panel(4), QString());
     }
 
     void switchingMusicOffStopsItAndOnRestartsTheSong()
@@ -146,7 +158,7 @@ private slots:
         QFETCH(double, income);
         QFETCH(int, leastWidth);
         Rig rig;
-        rig.window->ShowSoundStatus(QStringLiteral("音なし"), QStringLiteral("理由"));
+        rig.window->ShowSoundStatus(QString(), QStringLiteral("理由"));
         rig.state().Funds = funds;
         rig.state().TotalIncome = income;
         rig.window->RefreshView();
@@ -446,12 +458,17 @@ private slots:
     void theStatusBarsFifthPanelTellsWhatKeepsTheGameSilent()
     {
         Rig rig;
+        const auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel4"));
         QCOMPARE(rig.panel(4), QString());
-        rig.window->ShowSoundStatus(QStringLiteral("音楽なし"), QStringLiteral("理由"));
+        rig.window->ShowSoundStatus(QStringLiteral("曲の理由"), QString());
         QCOMPARE(rig.panel(4), QStringLiteral("音楽なし"));
-        QCOMPARE(rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel4"))->toolTip(), QStringLiteral("理由"));
+        QCOMPARE(panel->toolTip(), QStringLiteral("曲の理由"));
+        rig.window->ShowSoundStatus(QStringLiteral("曲の理由"), QStringLiteral("効果音の理由"));
+        QCOMPARE(rig.panel(4), QStringLiteral("音なし"));
+        QCOMPARE(panel->toolTip(), QStringLiteral("曲の理由\n効果音の理由"));
         rig.window->ShowSoundStatus(QString(), QString());
         QCOMPARE(rig.panel(4), QString());
+        QCOMPARE(panel->toolTip(), QString());
     }
 };
 

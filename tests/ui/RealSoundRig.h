@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window over the real sound devices, for the tests that damage files or stall the server.
+// The real window over the game's sound as the program builds it, for the tests that damage files
+// or stall the server.
 #pragma once
 
 #include <QAction>
@@ -11,58 +12,41 @@
 #include <algorithm>
 #include <memory>
 
-#include "EffectPlayer.h"
-#include "EventLoopPost.h"
 #include "RecordingDialogs.h"
-#include "SongPlayer.h"
-#include "SoundBoard.h"
-#include "SoundEngine.h"
+#include "SoundRig.h"
 #include "TMainForm.h"
 
-// Everything one game needs, built as the program builds it (with the engine linked rather than
-// loaded), and torn down on request so the test can time the window's closing.
+// Torn down on request, so the test can time the window's closing.
 struct RealSoundRig {
-    SongPlayer music{PostToEventLoop};
-    EffectPlayer effects;
-    std::unique_ptr<SoundBoard> sound = std::make_unique<SoundBoard>(music, effects, [] { return true; });
+    SoundRig sound;
     RecordingDialogs dialogs;
-    std::unique_ptr<TMainForm> window = std::make_unique<TMainForm>(*sound, dialogs);
-    QString silence; // the status bar's word for what keeps the game silent, and why
-    std::unique_ptr<SoundEngine> engine = CreateSoundEngine([this](const QString& word, const QString& details) {
-        silence = word + QLatin1Char('\n') + details;
-        window->ShowSoundStatus(word, details);
-    });
+    std::unique_ptr<TMainForm> window = std::make_unique<TMainForm>(*sound.board, dialogs);
 
-    // On screen as in the program: an error box waits for the window it belongs to.
+    // On screen as in the program (an error box waits for the window it belongs to), with the
+    // engine loaded once it is.
     RealSoundRig()
     {
-        music.Attach(&engine->Song());
-        effects.Attach(&engine->Effects());
+        sound.tell = [this](const QString& music, const QString& effects) { window->ShowSoundStatus(music, effects); };
         window->show();
         QCoreApplication::processEvents();
+        sound.Load();
     }
-    ~RealSoundRig()
-    {
-        music.Attach(nullptr);
-        effects.Attach(nullptr);
-    }
+    ~RealSoundRig() { sound.tell = nullptr; }
 
     void check(int row) const
     {
         window->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItem(row)->setCheckState(0, Qt::Checked);
     }
-    // Closes the window and lets the sound devices go, as the program does at its end; returns
-    // the milliseconds it took.
+    // Closes the window and lets the sound go, as the program does at its end; returns the
+    // milliseconds it took.
     qint64 close()
     {
         QElapsedTimer timer;
         timer.start();
         window->close();
+        sound.tell = nullptr;
         window.reset();
-        sound.reset();
-        music.Attach(nullptr);
-        effects.Attach(nullptr);
-        engine.reset();
+        sound.Close();
         return timer.elapsed();
     }
 };

@@ -8,14 +8,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "EffectPlayer.h"
-#include "EventLoopPost.h"
 #include "GameAppearance.h"
-#include "RecordingDialogs.h"
-#include "SongPlayer.h"
-#include "SoundBoard.h"
-#include "SoundEngineModule.h"
-#include "TMainForm.h"
+#include "RealSoundRig.h"
 
 class SoundEngineMissingTest : public QObject {
     Q_OBJECT
@@ -47,16 +41,8 @@ private slots:
         }
 
         // Built as the program builds it.
-        SongPlayer music(PostToEventLoop);
-        EffectPlayer effects;
-        SoundBoard sound(music, effects, [] { return true; });
-        RecordingDialogs dialogs;
-        TMainForm window(sound, dialogs);
-        SoundEngineModule engine(music, effects, [&window](const QString& word, const QString& details) {
-            window.ShowSoundStatus(word, details);
-        });
-        window.show();
-        engine.Load();
+        RealSoundRig rig;
+        TMainForm& window = *rig.window;
 
         auto* panel = window.findChild<QLabel*>(QStringLiteral("StatusPanel4"));
         QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("音なし"), 10000);
@@ -71,7 +57,7 @@ private slots:
         window.MusicCmd->trigger();
         QVERIFY(window.MusicCmd->isChecked());
         QCoreApplication::processEvents();
-        QVERIFY2(dialogs.shown.empty(), qPrintable(dialogs.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(rig.dialogs.shown.empty(), qPrintable(rig.dialogs.texts().join(QLatin1Char('\n'))));
         QFile::remove(path);
     }
 };

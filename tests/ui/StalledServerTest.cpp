@@ -7,11 +7,10 @@
 #include <cstdlib>
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
-#include "FluidSynthEngine.h"
 #include "RealSoundRig.h"
-#include "SoundProcess.h"
 
 namespace {
 
@@ -94,17 +93,16 @@ private slots:
         QVERIFY2(start.elapsed() <= StepLimit, qPrintable(QStringLiteral("start-up took %1 ms").arg(start.elapsed())));
         // Long enough for the output to give up on the server and say so, for the song and the
         // effects alike.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.silence.startsWith(QStringLiteral("音なし")), 10000);
-        QVERIFY2(rig.silence.count(QStringLiteral("応答しない")) == 2, qPrintable(rig.silence));
+        const auto* panel = rig.window->findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("音なし"), 10000);
+        QVERIFY2(panel->toolTip().count(QStringLiteral("応答しない")) == 2, qPrintable(panel->toolTip()));
         playAndClose(rig);
     }
 
     void aServerThatStopsMidGameHoldsNothingUp()
     {
         RealSoundRig rig;
-        const auto* engine = dynamic_cast<const FluidSynthEngine*>(rig.engine.get());
-        QVERIFY(engine);
-        QTRY_VERIFY2_WITH_TIMEOUT(engine->MusicSounds(), "the music should sound before the server stops", 20000);
+        QVERIFY2(rig.sound.WaitUntilSounding(20000), "the music should sound before the server stops");
         rig.check(2);
         rig.window->PurchaseCmd->trigger(); // the effects' stream is up before the stop
         QTest::qWait(1000);
@@ -127,7 +125,7 @@ int main(int argc, char** argv)
     const int result = QTest::qExec(&test, argc, argv);
     // Threads left behind on the stopped server may still be inside its client library: end
     // as the game does.
-    if (SoundThreadsAbandoned())
+    if (SoundEngineModule::ThreadsAbandoned())
         std::_Exit(result);
     return result;
 }

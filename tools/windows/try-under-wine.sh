@@ -10,7 +10,7 @@ set -euo pipefail
 exe=$1
 shot=$2
 : "${WINEPREFIX:?WINEPREFIX must name the Wine prefix to play in}"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zamiroka-wine.XXXXXX")
 xvfb=
@@ -42,10 +42,7 @@ done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    echo "Making the Wine prefix $WINEPREFIX"
-    wineboot --init >/dev/null 2>&1
-fi
+zamiroka_wine "$WINEPREFIX"
 
 # ---- The window --------------------------------------------------------------------------------
 (cd "$(dirname "$exe")" && exec wine "$(basename "$exe")") >"$work/game.log" 2>&1 &
