@@ -159,6 +159,7 @@ void FluidSynthSequencer::Render(float* left, float* right, int frames)
         Advance(count * FrameTime);
         done += count;
     }
+    m_limiter.Process(left, right, frames);
 }
 
 bool FluidSynthSequencer::IsSounding()

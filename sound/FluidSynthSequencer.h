@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PeakLimiter.h"
 #include "SongTimeline.h"
 
 // The SoundFont is loaded on a thread of its own (tens of milliseconds to seconds); until it is
@@ -27,7 +28,8 @@ public:
     // Waits for the loading thread at most a fraction of a second: one still busy is left behind.
     ~FluidSynthSequencer() override;
 
-    // Adds the next frames of the song to left and right.
+    // Adds the next frames of the song to left and right (handed in silent), its peaks kept
+    // below full scale.
     void Render(float* left, float* right, int frames);
     // A play is under way and has not reached its end: the output stays open for it.
     bool IsSounding();
@@ -54,4 +56,5 @@ private:
     std::string m_soundFont;          // guarded by m_lock
     std::shared_ptr<LoaderLink> m_loaderLink;
     std::shared_future<bool> m_loaded;
+    PeakLimiter m_limiter{SampleRate}; // a song a player brings may peak far above full scale (guarded by m_lock)
 };
