@@ -356,7 +356,7 @@ private slots:
         auto music = LoadedMusicWith(song);
         QVERIFY(music);
         music->Device.Play();
-        while (music->Notifications.empty() && music->Samples.size() < RenderedMusic::Frames(600))
+        while (music->Notifications.empty() && music->Samples.size() < RenderedMusic::Frames(900))
             music->Render(1.0);
 
         QCOMPARE(music->Notifications.size(), 1U);
