@@ -14,7 +14,7 @@ class PeakLimiter {
 public:
     static constexpr float Ceiling = 0.891F;        // -1 dBFS: the highest sample it lets through
     static constexpr double LookAheadSeconds = 0.002;
-    static constexpr double ReleaseSeconds = 0.25;  // time for the gain to recover 63 % of the way
+    static constexpr double ReleaseSeconds = 0.1;   // time for the gain to recover 63 % of the way
 
     explicit PeakLimiter(int sampleRate);
 

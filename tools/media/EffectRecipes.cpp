@@ -5,11 +5,10 @@
 // milliseconds of filtered noise) and a short body after it, placed a little apart on the two
 // speakers and ringing in a small room. They are told apart by what they are made of: the sale
 // (money coming in) is three coins, bright and rising; the purchase a wooden stamp, lower and
-// shorter, falling; financing a soft double knock on a wooden box, warm and without a clear
-// pitch. The pitched ones keep to C and F, which sit with the song's F major sections and its
-// D flat interlude alike. Each is scaled so that, as the game plays it, it stands 1 to 3 LU
-// above the song's -20 LUFS, and its peak leaves the song room: the two together stay below
-// -1 dBTP.
+// shorter, falling; financing a soft double knock on a wooden box, warm and hardly pitched. Their
+// notes keep to C and F, which sit with the song's F major sections and its D flat interlude
+// alike. Each is scaled so that, as the game plays it, it stands 1 to 3 LU above the song's
+// -20 LUFS, and its peak leaves the song room: the two together stay below -1 dBTP.
 #include "EffectRecipes.h"
 
 namespace media {
@@ -38,14 +37,15 @@ EffectRecipe saleRecipe()
             {220, 500, 300}};
 }
 
-// Financing: a soft knock, then a second a fourth higher, on a wooden box, with a rustle of paper
-// before it; the box's modes lie off any scale, so it has no note to clash with the song.
+// Financing: two knocks on a wooden box, the second firmer, with a rustle of paper before them.
+// The box's lowest mode lies on F, a tone of nearly every chord of both keys; the others lie off
+// the scale, and all are gone within a tenth of a second, too soon to be heard as notes.
 EffectRecipe financingRecipe()
 {
     return {3,
             20'500,
             {{1000, 1000, 100}, {1590, 650, 80}, {2480, 380, 55}, {3710, 160, 40}},
-            {{12, 60, 650, 66, -300}, {87, 65, 1000, 76, 300}},
+            {{12, 65, 650, 66, -300}, {87, 65, 1000, 76, 300}},
             {{0, 6, 14, 800, 2400, 700, 0}, {10, 1, 6, 800, 600, 1200, -300}, {85, 1, 6, 1000, 800, 1200, 300}},
             {320, 550, 550}};
 }
