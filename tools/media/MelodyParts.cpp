@@ -50,10 +50,11 @@ LeadSound leadSoundOf(const Place& place)
     }
 }
 
-// The voice answering the lead: another colour than the lead's in every pass.
+// The voice answering the lead: another colour than the lead's in every pass. The flute and the
+// piano, near-pure tones both in this register, would sound alike: the saxophone answers the piano.
 std::uint8_t answerProgramOf(int pass)
 {
-    return pass == 0 ? sopranoSax : flute;
+    return pass == 1 ? flute : sopranoSax;
 }
 
 // Stronger on the beats, lighter off them, and a little stronger as the tune climbs.
