@@ -263,7 +263,6 @@ constexpr int kick = 36;
 constexpr int sideStick = 37;
 constexpr int tap = 38;
 constexpr int pedalHat = 44;
-constexpr int ride = 51;
 constexpr int maracas = 70;
 } // namespace drum
 
@@ -284,12 +283,8 @@ constexpr std::array<Stroke, 5> clave = {{
     {0, drum::sideStick, 62}, {3, drum::sideStick, 56}, {6, drum::sideStick, 58},
     {8 + 2, drum::sideStick, 58}, {8 + 4, drum::sideStick, 56},
 }};
-// The second strain rides a cymbal on the beats.
-constexpr std::array<Stroke, 4> ridePattern = {{
-    {0, drum::ride, 46}, {2, drum::ride, 36}, {4, drum::ride, 44}, {6, drum::ride, 36},
-}};
 
-enum class Kit { Silent, Shaker, Clave, Heartbeat, Groove, Ride };
+enum class Kit { Silent, Shaker, Clave, LaidBack, Heartbeat, Groove };
 
 // The sparse third pass keeps the kit light until its coda.
 Kit kitOf(const Place& place)
@@ -298,8 +293,8 @@ Kit kitOf(const Place& place)
     switch (place.section) {
     case Section::Theme:
         return sparse ? Kit::Clave : Kit::Groove;
-    case Section::SecondStrain: // the band lays back on a ride cymbal
-        return Kit::Ride;
+    case Section::SecondStrain:
+        return Kit::LaidBack;
     case Section::Coda:
         return Kit::Groove;
     case Section::Interlude:
@@ -327,10 +322,10 @@ Part composeDrums()
         const bool lastBar = place.bar == place.bars - 1;
         if (kit == Kit::Silent)
             continue;
-        // A shaker on every eighth, leaning on the off-beats; none where the band lays back on
-        // the ride, which keeps only the clave, the kick on one and three and the cymbal.
+        // A shaker on every eighth, leaning on the off-beats; none where the band lays back,
+        // keeping only the clave, the kick on one and three and the pedal hi-hat on two and four.
         const int softer = place.section == Section::Interlude || place.section == Section::WayBack ? 8 : 0;
-        if (kit != Kit::Ride) {
+        if (kit != Kit::LaidBack) {
             for (int eighth = 0; eighth < eighthsPerBar; ++eighth)
                 play(bar, eighth, drum::maracas, (eighth % 2 == 1 ? 40 : 30) - softer);
         }
@@ -345,12 +340,8 @@ Part composeDrums()
         if (kit == Kit::Clave)
             continue;
         for (const Stroke& stroke : heartbeat) {
-            if (kit != Kit::Ride || (stroke.pitch == drum::kick && stroke.eighth % 4 == 0))
+            if (kit != Kit::LaidBack || stroke.eighth % 2 == 0)
                 play(bar, stroke.eighth, stroke.pitch, stroke.velocity - softer);
-        }
-        if (kit == Kit::Ride) {
-            for (const Stroke& stroke : ridePattern)
-                play(bar, stroke.eighth, stroke.pitch, stroke.velocity);
         }
         // Brush taps lead into the next section: a crescendo of four into the theme's return,
         // a lighter pick-up elsewhere.
