@@ -327,10 +327,9 @@ private slots:
     void effectsCarryOverTheFullestSection_data() { effectsStandOneToThreeLuAboveTheSong_data(); }
 
     // An effect must be heard over the song's fullest section too: in some third of an octave
-    // between 250 Hz and 8 kHz, its first 300 ms stand at least 8 dB above what the song puts
-    // there in nine stretches of 300 ms out of ten (the effects sit only 1 to 3 LU above the
-    // song). Loud enough but in the song's registers everywhere, it would be lost in the band; a
-    // material's click or a bell above the tune carries.
+    // between 250 Hz and 8 kHz, its first 300 ms stand at least 10 dB above what the song puts
+    // there in nine stretches of 300 ms out of ten. Loud enough but in the song's registers
+    // everywhere, it would be lost in the band; a material's click or a bell above the tune carries.
     void effectsCarryOverTheFullestSection()
     {
         QFETCH(QString, file);
@@ -361,7 +360,7 @@ private slots:
             }
         }
         qInfo("%s: %.1f dB above the %s around %.0f Hz", qPrintable(file), above, fullest.name.c_str(), where);
-        QVERIFY2(above >= 8.0, qPrintable(QStringLiteral("%1 dB").arg(above)));
+        QVERIFY2(above >= 10.0, qPrintable(QStringLiteral("%1 dB").arg(above)));
     }
 };
 
