@@ -174,6 +174,7 @@ void FluidSynthSequencer::Render(float* left, float* right, int frames)
             timeline->Advance(count * FrameTime, *this);
         done += count;
     }
+    m_limiter.Process(left, right, frames);
 }
 
 bool FluidSynthSequencer::IsSounding()

@@ -11,6 +11,7 @@
 
 #include "Handover.h"
 #include "OwnerLink.h"
+#include "PeakLimiter.h"
 #include "SongSynth.h"
 #include "SongTimeline.h"
 #include "SoundOutput.h"
@@ -34,7 +35,8 @@ public:
     // Called when the song starts moving with the SoundFont in, so the output opens.
     void SetWake(std::function<void()> wake);
 
-    // Adds the next frames of the song to left and right: the one place its samples are made.
+    // Adds the next frames of the song to left and right (handed in silent), its peaks kept below
+    // full scale: the one place its samples are made.
     void Render(float* left, float* right, int frames) override;
     // The song moves with the SoundFont in: the output stays open for it.
     bool IsSounding() override;
@@ -59,4 +61,5 @@ private:
     std::function<void()> m_wake;
     SoundThread m_loader;
     OwnerLink<FluidSynthSequencer> m_link;
+    PeakLimiter m_limiter{SampleRate}; // a song a player brings may peak far above full scale; Render's alone
 };

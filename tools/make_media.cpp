@@ -34,9 +34,9 @@ int main(int argc, char* argv[])
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         writeFile(folder / "music001.mid", midiFileOf(composeSong()));
-        writeFile(folder / "sound001.wav", waveFileOf(renderEffect(purchaseRecipe()), effectSampleRate));
-        writeFile(folder / "sound002.wav", waveFileOf(renderEffect(saleRecipe()), effectSampleRate));
-        writeFile(folder / "sound003.wav", waveFileOf(renderEffect(financingRecipe()), effectSampleRate));
+        writeFile(folder / "sound001.wav", waveFileOf(renderEffect(purchaseRecipe()), effectSampleRate, effectChannels));
+        writeFile(folder / "sound002.wav", waveFileOf(renderEffect(saleRecipe()), effectSampleRate, effectChannels));
+        writeFile(folder / "sound003.wav", waveFileOf(renderEffect(financingRecipe()), effectSampleRate, effectChannels));
     } catch (const std::exception& error) {
         std::cerr << "make_media: " << error.what() << '\n';
         return 1;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song on FluidSynth rendered offline: sound comes out, the end of the song is told at its
 // last event, pausing and rewinding release the notes, every song the reader accepts sounds to
-// its end and loops, and a damaged SoundFont is passed over without a word on standard error.
+// its end and loops, a dense song never reaches full scale, and a damaged SoundFont is passed
+// over without a word on standard error.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "GeneratedSongs.h"
 #include "MediaFile.h"
 #include "MidiSong.h"
+#include "PeakLimiter.h"
 #include "RenderedMusic.h"
 #include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
@@ -322,6 +326,40 @@ private slots:
         QVERIFY2(music.Rms(length + 0.1, length + 0.5) > Sounding, "the song did not start again");
     }
 
+    // A song a player brings may sound sixteen channels at once at full strength: its peaks,
+    // far above full scale, are brought under it, with no sample clipped on either speaker.
+    void keepsADenseSongBelowFullScale()
+    {
+        RequireSoundFont();
+        const std::string dense = Path("dense.mid");
+        std::vector<TestMediaFiles::Note> notes;
+        for (int channel = 0; channel < 16; ++channel) {
+            for (int tick = 0; tick < 4 * TicksPerSecond; tick += TicksPerSecond / 2) {
+                for (const int key : {36, 48, 55, 64})
+                    notes.push_back({key + channel % 3, tick, tick + TicksPerSecond / 2, channel, 127});
+            }
+        }
+        TestMediaFiles::WriteSong(dense, notes, 4 * TicksPerSecond, 61); // brass: loud and bright
+        auto music = LoadedMusicWith(dense);
+        QVERIFY(music);
+        music->Device.Play();
+        float peak = 0;
+        std::size_t nearCeiling = 0;
+        std::vector<float> left(Block);
+        std::vector<float> right(Block);
+        for (std::size_t done = 0; done < RenderedMusic::Frames(4.0); done += Block) {
+            music->Device.Render(left.data(), right.data(), Block);
+            for (int i = 0; i < Block; ++i) {
+                const float loudest = std::max(std::fabs(left[static_cast<std::size_t>(i)]), std::fabs(right[static_cast<std::size_t>(i)]));
+                peak = std::max(peak, loudest);
+                nearCeiling += loudest > 0.7F * PeakLimiter::Ceiling ? 1 : 0;
+            }
+        }
+        qInfo("A dense song: peak %.2f dBFS, %zu frames within 3 dB of the ceiling", 20 * std::log10(peak), nearCeiling);
+        QVERIFY2(peak <= PeakLimiter::Ceiling, qPrintable(QString::number(peak)));
+        QVERIFY2(nearCeiling > RenderedMusic::Frames(0.1), "the song was not dense enough to prove anything");
+    }
+
     void rendersTheGameSongToItsEnd()
     {
         RequireSoundFont();
@@ -331,7 +369,7 @@ private slots:
         auto music = LoadedMusicWith(song);
         QVERIFY(music);
         music->Device.Play();
-        while (music->Notifications.empty() && music->Samples.size() < RenderedMusic::Frames(600))
+        while (music->Notifications.empty() && music->Samples.size() < RenderedMusic::Frames(900))
             music->Render(1.0);
 
         QCOMPARE(music->Notifications.size(), 1U);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generated song and effects must be files a player accepts, quiet at their edges, within
 // their lengths and levels, loop-safe, and the same bytes on every run of the generator; the song
-// a calm, long loop whose tune leaves room, and each effect moving the way its command feels.
+// a calm, long loop whose tune leaves room; each effect short, wide, opening with the noise of its
+// material, moving the way its command feels and sounding unlike the other two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,12 +50,31 @@ protected:
     Wave wave = MediaFileReader::ReadWave(datFolder / GetParam());
 };
 
-TEST_P(EffectFile, isSixteenBitPcmAt44100Hertz)
+TEST_P(EffectFile, isSixteenBitStereoPcmAt44100Hertz)
 {
     EXPECT_EQ(wave.format, 1);
     EXPECT_EQ(wave.bitsPerSample, 16);
     EXPECT_EQ(wave.sampleRate, 44100);
-    EXPECT_TRUE(wave.channels == 1 || wave.channels == 2) << wave.channels;
+    EXPECT_EQ(wave.channels, 2);
+}
+
+// A little width, not two sounds: what differs between the speakers (the side) carries between
+// a hundredth and two fifths of the power of what they share (the middle).
+TEST_P(EffectFile, isALittleWide)
+{
+    ASSERT_EQ(wave.channels, 2);
+    double side = 0;
+    double middle = 0;
+    for (std::size_t frame = 0; frame + 1 < wave.samples.size(); frame += 2) {
+        const double left = wave.samples[frame];
+        const double right = wave.samples[frame + 1];
+        side += (left - right) * (left - right) / 4;
+        middle += (left + right) * (left + right) / 4;
+    }
+    const double ratio = 10 * std::log10(side / middle);
+    std::cout << GetParam() << ": the side " << ratio << " dB against the middle\n";
+    EXPECT_GE(ratio, -20.0);
+    EXPECT_LE(ratio, -4.0);
 }
 
 TEST_P(EffectFile, peaksAtLeastThreeDecibelsBelowFullScaleYetIsClearlyAudible)
@@ -75,11 +95,13 @@ TEST_P(EffectFile, beginsAndEndsInSilenceSoItDoesNotClick)
     }
 }
 
-TEST_P(EffectFile, ringsOutWithinTwoSeconds)
+// A short sound for a button the player may press many times: rung out within 0.3 to 0.8 s.
+TEST_P(EffectFile, ringsOutWithinAThirdToFourFifthsOfASecond)
 {
     const double seconds = static_cast<double>(wave.samples.size()) / wave.channels / wave.sampleRate;
+    std::cout << GetParam() << ": " << seconds << " s\n";
     EXPECT_GE(seconds, 0.3);
-    EXPECT_LE(seconds, 2.0);
+    EXPECT_LE(seconds, 0.8);
 }
 
 // The first channel's level in dB of full scale over windows of 20 ms.
@@ -120,6 +142,58 @@ TEST_P(EffectFile, tailDiesAwayOnItsOwnWithoutACut)
     EXPECT_GE(levels[loudest] - levels.back(), 50.0);
     EXPECT_GE(seconds, 0.3);
     EXPECT_LE(lateFall, 2 * earlyFall);
+}
+
+// The power spectrum (256 bins to 11 kHz) of 512 frames of both speakers as one, Hann-windowed.
+std::vector<double> spectrumOf(const Wave& wave, std::size_t firstFrame)
+{
+    constexpr std::size_t size = 512;
+    const auto channels = static_cast<std::size_t>(wave.channels);
+    std::vector<double> frame(size, 0.0);
+    for (std::size_t index = 0; index < size && (firstFrame + index + 1) * channels <= wave.samples.size(); ++index) {
+        double sum = 0;
+        for (std::size_t channel = 0; channel < channels; ++channel)
+            sum += wave.samples[(firstFrame + index) * channels + channel];
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(index) / size);
+        frame[index] = hann * sum / static_cast<double>(channels);
+    }
+    std::vector<double> power(size / 4);
+    for (std::size_t bin = 1; bin < power.size(); ++bin) {
+        double real = 0;
+        double imaginary = 0;
+        for (std::size_t index = 0; index < size; ++index) {
+            const double angle = 2 * std::numbers::pi * static_cast<double>(bin * index) / size;
+            real += frame[index] * std::cos(angle);
+            imaginary += frame[index] * std::sin(angle);
+        }
+        power[bin] = real * real + imaginary * imaginary;
+    }
+    return power;
+}
+
+// How noise-like a spectrum is from 170 Hz to 11 kHz: 1 for white noise, near 0 for a few pure tones.
+double flatnessOf(const std::vector<double>& power)
+{
+    double logSum = 0;
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t bin = 2; bin < power.size(); ++bin) {
+        logSum += std::log(power[bin] + 1e-9);
+        sum += power[bin];
+        ++count;
+    }
+    return std::exp(logSum / static_cast<double>(count)) / (sum / static_cast<double>(count));
+}
+
+// Each effect opens with its material, a few milliseconds of noise (a coin's click, a knock on
+// wood, a rustle of paper) before its body rings: its first 12 ms are far more noise-like than
+// the body 200 ms on.
+TEST_P(EffectFile, opensWithTheNoiseOfItsMaterial)
+{
+    const double onset = flatnessOf(spectrumOf(wave, 0));
+    const double body = flatnessOf(spectrumOf(wave, static_cast<std::size_t>(wave.sampleRate / 5)));
+    std::cout << GetParam() << ": spectral flatness " << onset << " at the onset, " << body << " in the body\n";
+    EXPECT_GE(onset, 3 * body);
 }
 
 INSTANTIATE_TEST_SUITE_P(PurchaseSaleAndFinancing, EffectFile,
@@ -164,23 +238,74 @@ double mainFrequency(const Wave& wave, double fromSecond, double seconds)
     return frequency;
 }
 
-// A purchase chimes upwards, a sale falls away, financing sparkles upwards: heard from the main
-// pitch at the strike and once the sound has settled.
-TEST(EffectFiles, purchaseAndFinancingRiseWhileSaleFalls)
+// Money coming in rises, money going out falls: heard from the main pitch at the strike and once
+// the next strike has come.
+TEST(EffectFiles, saleRisesWhilePurchaseFalls)
 {
     const struct {
         const char* file;
+        double lateSecond;
         bool rises;
-    } effects[] = {{"sound001.wav", true}, {"sound002.wav", false}, {"sound003.wav", true}};
+    } effects[] = {{"sound002.wav", 0.15, true}, {"sound001.wav", 0.08, false}};
     for (const auto& effect : effects) {
         const Wave wave = MediaFileReader::ReadWave(datFolder / effect.file);
         const double early = mainFrequency(wave, 0.005, 0.04);
-        const double late = mainFrequency(wave, 0.30, 0.04);
+        const double late = mainFrequency(wave, effect.lateSecond, 0.04);
         if (effect.rises)
             EXPECT_GT(late, early * 1.2) << effect.file << ": " << early << " Hz, then " << late << " Hz";
         else
             EXPECT_LT(late, early / 1.2) << effect.file << ": " << early << " Hz, then " << late << " Hz";
     }
+}
+
+// The effects are told apart by what they are made of, not only by where they go: their average
+// spectra are unlike (cosine similarity of the magnitudes below 0.8); the sale is the brightest,
+// the purchase shorter than the sale.
+TEST(EffectFiles, soundUnlikeOneAnotherWithTheSaleBrightest)
+{
+    const std::vector<std::string> files = {"sound001.wav", "sound002.wav", "sound003.wav"};
+    std::vector<std::vector<double>> magnitudes;
+    std::vector<double> centroids;
+    std::vector<double> seconds;
+    for (const std::string& file : files) {
+        const Wave wave = MediaFileReader::ReadWave(datFolder / file);
+        const std::size_t frames = wave.samples.size() / static_cast<std::size_t>(wave.channels);
+        std::vector<double> average(128, 0.0);
+        for (std::size_t first = 0; first + 512 <= frames; first += 256) {
+            const auto power = spectrumOf(wave, first);
+            for (std::size_t bin = 0; bin < average.size(); ++bin)
+                average[bin] += power[bin];
+        }
+        double weighted = 0;
+        double total = 0;
+        for (std::size_t bin = 0; bin < average.size(); ++bin) {
+            weighted += average[bin] * static_cast<double>(bin) * wave.sampleRate / 512;
+            total += average[bin];
+            average[bin] = std::sqrt(average[bin]);
+        }
+        magnitudes.push_back(average);
+        centroids.push_back(weighted / total);
+        seconds.push_back(static_cast<double>(frames) / wave.sampleRate);
+        std::cout << file << ": spectral centroid " << centroids.back() << " Hz, " << seconds.back() << " s\n";
+    }
+    for (std::size_t first = 0; first < files.size(); ++first) {
+        for (std::size_t second = first + 1; second < files.size(); ++second) {
+            double product = 0;
+            double firstSquares = 0;
+            double secondSquares = 0;
+            for (std::size_t bin = 0; bin < magnitudes[first].size(); ++bin) {
+                product += magnitudes[first][bin] * magnitudes[second][bin];
+                firstSquares += magnitudes[first][bin] * magnitudes[first][bin];
+                secondSquares += magnitudes[second][bin] * magnitudes[second][bin];
+            }
+            const double similarity = product / std::sqrt(firstSquares * secondSquares);
+            std::cout << files[first] << " and " << files[second] << ": spectral similarity " << similarity << "\n";
+            EXPECT_LT(similarity, 0.8) << files[first] << " and " << files[second];
+        }
+    }
+    EXPECT_GT(centroids[1], centroids[0]);
+    EXPECT_GT(centroids[1], centroids[2]);
+    EXPECT_LT(seconds[0], seconds[1]);
 }
 
 /* ---- The song ---- */
@@ -206,11 +331,12 @@ TEST_F(SongFile, releasesEveryNoteItStrikes)
     EXPECT_EQ(song.unpairedNotes, 0);
 }
 
-// A player leaves the song on for an hour: a loop long enough not to tire, at a calm pace.
-TEST_F(SongFile, loopsEveryThreeAndAHalfToFiveMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
+// A player leaves the song on for an hour: a loop long enough not to tire (its passes of the
+// form, each arranged anew, last ten to fifteen minutes together), at a calm pace.
+TEST_F(SongFile, loopsEveryTenToFifteenMinutesAtNinetyToOneHundredAndEightBeatsAMinute)
 {
-    EXPECT_GE(song.Seconds(), 210.0);
-    EXPECT_LE(song.Seconds(), 300.0);
+    EXPECT_GE(song.Seconds(), 600.0);
+    EXPECT_LE(song.Seconds(), 900.0);
     for (const auto& [tick, microsecondsPerBeat] : song.tempoAt) {
         const double beatsPerMinute = 60e6 / microsecondsPerBeat;
         EXPECT_GE(beatsPerMinute, 90.0) << "from tick " << tick;
@@ -310,17 +436,30 @@ TEST_F(SongFile, leadRestsAtLeastAQuarterOfTheTime)
     EXPECT_GE(static_cast<double>(silent) / song.endTick, 0.25);
 }
 
-// A return of the theme is a variation, not a copy: nowhere does the tune play more than two
-// bars in a row note for note as it did before.
-TEST_F(SongFile, tuneNeverRepeatsMoreThanTwoBarsNoteForNote)
+// A return of the theme is a variation, not a copy: within a pass of the form (each pass is
+// arranged anew around the same tune), nowhere does the tune play more than two bars in a row
+// note for note as it did before.
+TEST_F(SongFile, tuneNeverRepeatsMoreThanTwoBarsNoteForNoteWithinAPass)
 {
     ASSERT_GT(song.ticksPerBar, 0u);
     const std::vector<BarOfTune> bars = tuneByBar(song);
+    const auto passOf = [&](std::size_t bar) {
+        std::string pass;
+        for (const MediaFileReader::Marker& marker : song.markers) {
+            if (marker.tick <= bar * song.ticksPerBar)
+                pass = marker.name.substr(0, marker.name.find(' '));
+        }
+        return pass;
+    };
+    std::vector<std::string> passes(bars.size());
+    for (std::size_t bar = 0; bar < bars.size(); ++bar)
+        passes[bar] = passOf(bar);
     std::size_t longest = 0;
     for (std::size_t first = 0; first < bars.size(); ++first) {
-        for (std::size_t second = first + 1; second < bars.size(); ++second) {
+        for (std::size_t second = first + 1; second < bars.size() && passes[second] == passes[first]; ++second) {
             std::size_t run = 0;
-            while (second + run < bars.size() && !bars[first + run].empty() && bars[first + run] == bars[second + run])
+            while (second + run < bars.size() && passes[second + run] == passes[first] && !bars[first + run].empty()
+                   && bars[first + run] == bars[second + run])
                 ++run;
             if (run > 2)
                 ADD_FAILURE() << "bars " << first + 1 << " and " << second + 1 << " begin " << run << " bars alike";

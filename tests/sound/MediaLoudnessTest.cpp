@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song as the game's own synthesizer renders it and the effects as their files hold them,
-// measured as EBU R128 loudness: the song at -20 LUFS with sections that breathe and a seamless
-// restart with no quiet stretch around it, each effect a few LU above the song and clear over
-// its fullest section, and every true peak below -1 dBTP.
+// measured as EBU R128 loudness: the song at -20 LUFS with sections that breathe, passes that
+// follow one another and a restart without a jump, a gap or a quiet stretch, its peaks left
+// untouched by the output's limiter; each effect 1 to 3 LU above the song and clear over its
+// fullest section; and every true peak, of the song with an effect too, below -1 dBTP.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <ebur128.h>
 
 #include "MediaFileReader.h"
+#include "PeakLimiter.h"
 #include "RenderedMusic.h"
 #include "SilentMediaPlayer.h"
 #include "SoundBoard.h"
@@ -86,19 +88,18 @@ double BandLevel(const std::vector<float>& samples, std::size_t first, std::size
     return 10 * std::log10(power + 1e-20);
 }
 
-// The effect's strongest frequency between 200 Hz and 8 kHz, in steps of a quarter semitone.
-double StrongestHertz(const std::vector<float>& samples, std::size_t count)
+// An effect as the game plays it: stereo frames, a mono file on both speakers.
+std::vector<float> EffectFrames(const std::string& file)
 {
-    double strongest = -HUGE_VAL;
-    double found = 0;
-    for (double hertz = 200; hertz <= 8000; hertz *= std::pow(2.0, 1.0 / 48)) {
-        const double level = BandLevel(samples, 0, count, hertz);
-        if (level > strongest) {
-            strongest = level;
-            found = hertz;
-        }
+    const auto wave = MediaFileReader::ReadWave(DatFolder / file);
+    std::vector<float> frames;
+    for (std::size_t sample = 0; sample < wave.samples.size(); ++sample) {
+        const float value = static_cast<float>(wave.samples[sample]) / 32768.0F;
+        frames.push_back(value);
+        if (wave.channels == 1)
+            frames.push_back(value);
     }
-    return found;
+    return frames;
 }
 
 struct SongSection {
@@ -124,6 +125,19 @@ private:
     Loudness SongBetween(std::size_t begin, std::size_t end) const
     {
         return Measure(m_song.data() + 2 * begin, end - begin, 2);
+    }
+
+    // No 50 ms within a second of the frame falls below -50 dBFS.
+    void VerifyNoHoleAround(std::size_t frame) const
+    {
+        const std::size_t window = FrameAt(0.05);
+        for (std::size_t begin = frame - FrameAt(1.0); begin < frame + FrameAt(1.0); begin += window) {
+            double sum = 0;
+            for (std::size_t sample = 2 * begin; sample < 2 * (begin + window); ++sample)
+                sum += static_cast<double>(m_song[sample]) * m_song[sample];
+            const double level = 10 * std::log10(sum / (2 * window) + 1e-20);
+            QVERIFY2(level > -50.0, qPrintable(QStringLiteral("%1 dBFS at %2 s").arg(level).arg(static_cast<double>(begin) / Rate)));
+        }
     }
 
 private slots:
@@ -218,17 +232,45 @@ private slots:
         qInfo("Across the loop point: %.2f LUFS, then %.2f LUFS", before, after);
         QVERIFY2(std::abs(after - before) <= 3.0, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
 
-        const std::size_t window = FrameAt(0.05);
-        for (std::size_t begin = m_loopEnd - FrameAt(1.0); begin < m_loopEnd + FrameAt(1.0); begin += window) {
-            double sum = 0;
-            for (std::size_t sample = 2 * begin; sample < 2 * (begin + window); ++sample)
-                sum += static_cast<double>(m_song[sample]) * m_song[sample];
-            const double level = 10 * std::log10(sum / (2 * window) + 1e-20);
-            QVERIFY2(level > -50.0, qPrintable(QStringLiteral("%1 dBFS at %2 s").arg(level).arg(static_cast<double>(begin) / Rate)));
-        }
+        VerifyNoHoleAround(m_loopEnd);
     }
 
-    void effectsStandTwoToFiveLuAboveTheSong_data()
+    // The game's own song never reaches the output limiter's ceiling, so the limiter leaves every
+    // sample of it as it is: its loudness is the loudness measured here.
+    void songPassesTheLimiterUntouched()
+    {
+        float peak = 0;
+        for (const float sample : m_song)
+            peak = std::max(peak, std::fabs(sample));
+        qInfo("The song's sample peak: %.2f dBFS, the limiter's ceiling %.2f dBFS", 20 * std::log10(peak),
+            20 * std::log10(PeakLimiter::Ceiling));
+        QVERIFY2(peak < PeakLimiter::Ceiling, qPrintable(QString::number(peak)));
+    }
+
+    // Each pass of the form leads into the next as the end of the song leads into its start: the
+    // three seconds on either side of the bar line within 3 LU, and no hole in the sound.
+    void passesFollowOneAnotherWithoutAJumpOrAHole()
+    {
+        std::vector<std::size_t> starts; // of the passes after the first, in frames
+        for (std::size_t index = 1; index < m_sections.size(); ++index) {
+            if (m_sections[index].name.substr(0, 2) != m_sections[index - 1].name.substr(0, 2))
+                starts.push_back(m_sections[index].begin);
+        }
+        QVERIFY(starts.size() >= 2);
+        std::size_t passStart = 0;
+        for (const std::size_t start : starts) {
+            const double before = SongBetween(start - FrameAt(JumpSeconds), start).integrated;
+            const double after = SongBetween(start, start + FrameAt(JumpSeconds)).integrated;
+            qInfo("Into the pass at %.1f s: %.2f LUFS, then %.2f LUFS; the pass before: %.2f LUFS",
+                static_cast<double>(start) / Rate, before, after, SongBetween(passStart, start).integrated);
+            QVERIFY2(std::abs(after - before) <= 3.0, qPrintable(QStringLiteral("%1 then %2").arg(before).arg(after)));
+            VerifyNoHoleAround(start);
+            passStart = start;
+        }
+        qInfo("The last pass: %.2f LUFS", SongBetween(passStart, m_loopEnd).integrated);
+    }
+
+    void effectsStandOneToThreeLuAboveTheSong_data()
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("purchase") << QStringLiteral("sound001.wav");
@@ -237,57 +279,88 @@ private slots:
     }
 
     // Each effect played at its file's own level: clear over the song without jumping out of it.
-    void effectsStandTwoToFiveLuAboveTheSong()
+    void effectsStandOneToThreeLuAboveTheSong()
     {
         QFETCH(QString, file);
         const auto wave = MediaFileReader::ReadWave(DatFolder / file.toStdString());
         QCOMPARE(wave.sampleRate, Rate);
-        std::vector<float> samples;
-        for (const std::int16_t sample : wave.samples)
-            samples.push_back(static_cast<float>(sample) / 32768.0F);
-        const auto channels = static_cast<unsigned>(wave.channels);
-        const Loudness effect = Measure(samples.data(), samples.size() / channels, channels);
+        const std::vector<float> frames = EffectFrames(file.toStdString());
+        const Loudness effect = Measure(frames.data(), frames.size() / 2, 2);
         const double above = effect.integrated - m_loop.integrated;
         qInfo("%s: %.2f LUFS, %.2f LU above the song, true peak %.2f dBTP", qPrintable(file), effect.integrated,
             above, effect.truePeak);
-        QVERIFY2(above >= 2.0 && above <= 5.0, qPrintable(QStringLiteral("%1 LU").arg(above)));
+        QVERIFY2(above >= 1.0 && above <= 3.0, qPrintable(QStringLiteral("%1 LU").arg(above)));
         QVERIFY2(effect.truePeak < TruePeakCeiling, qPrintable(QString::number(effect.truePeak)));
     }
 
-    void effectsCarryOverTheFullestSection_data() { effectsStandTwoToFiveLuAboveTheSong_data(); }
+    void effectsOverTheLoudestBarStayBelowMinusOneDbtp_data() { effectsStandOneToThreeLuAboveTheSong_data(); }
 
-    // An effect must be heard over the song's fullest section too: in the third of an octave
-    // around its strongest partial, its first 300 ms stand at least 10 dB above what the song
-    // puts there in nine stretches of 300 ms out of ten. Loud enough but in the tune's register,
-    // it would be lost in the tune.
+    // A command may come at any moment: the effect started on every sixteenth of the song's
+    // loudest bar, the two together keep their true peak below -1 dBTP.
+    void effectsOverTheLoudestBarStayBelowMinusOneDbtp()
+    {
+        QFETCH(QString, file);
+        const std::vector<float> effect = EffectFrames(file.toStdString());
+        const std::size_t bar = FrameAt(m_score.SecondsAt(m_score.ticksPerBar));
+        std::size_t loudestBar = 0;
+        double loudest = -HUGE_VAL;
+        for (std::size_t begin = 0; begin + bar <= m_loopEnd; begin += bar) {
+            const double loudness = SongBetween(begin, begin + bar).integrated;
+            if (loudness > loudest) {
+                loudest = loudness;
+                loudestBar = begin;
+            }
+        }
+        double worst = -HUGE_VAL;
+        for (std::size_t start = loudestBar; start < loudestBar + bar; start += bar / 16) {
+            std::vector<float> both(m_song.begin() + static_cast<std::ptrdiff_t>(2 * start),
+                m_song.begin() + static_cast<std::ptrdiff_t>(2 * start + effect.size()));
+            for (std::size_t sample = 0; sample < effect.size(); ++sample)
+                both[sample] += effect[sample];
+            worst = std::max(worst, Measure(both.data(), both.size() / 2, 2).truePeak);
+        }
+        qInfo("%s over the loudest bar (at %.1f s, %.2f LUFS): true peak at most %.2f dBTP", qPrintable(file),
+            static_cast<double>(loudestBar) / Rate, loudest, worst);
+        QVERIFY2(worst < TruePeakCeiling, qPrintable(QString::number(worst)));
+    }
+
+    void effectsCarryOverTheFullestSection_data() { effectsStandOneToThreeLuAboveTheSong_data(); }
+
+    // An effect must be heard over the song's fullest section too: in some third of an octave
+    // between 250 Hz and 8 kHz, its first 300 ms stand at least 10 dB above what the song puts
+    // there in nine stretches of 300 ms out of ten. Loud enough but in the song's registers
+    // everywhere, it would be lost in the band; a material's click or a bell above the tune carries.
     void effectsCarryOverTheFullestSection()
     {
         QFETCH(QString, file);
-        const auto wave = MediaFileReader::ReadWave(DatFolder / file.toStdString());
-        QCOMPARE(wave.channels, 1);
-        std::vector<float> effect;
-        for (const std::int16_t sample : wave.samples)
-            effect.push_back(static_cast<float>(sample) / 32768.0F);
+        const std::vector<float> frames = EffectFrames(file.toStdString());
+        std::vector<float> effect; // both speakers as one, as the song is taken below
+        for (std::size_t frame = 0; frame + 1 < frames.size(); frame += 2)
+            effect.push_back((frames[frame] + frames[frame + 1]) / 2);
         const std::size_t window = FrameAt(0.3);
         QVERIFY(effect.size() >= window);
-        const double hertz = StrongestHertz(effect, window);
-        const double effectLevel = BandLevel(effect, 0, window, hertz);
-
         QVERIFY(!m_sections.empty());
         const SongSection& fullest = *std::max_element(m_sections.begin(), m_sections.end(),
             [](const SongSection& a, const SongSection& b) { return a.loudness < b.loudness; });
         std::vector<float> middle; // the song's two channels as one, the way an effect on both sounds
         for (std::size_t frame = fullest.begin; frame < fullest.end; ++frame)
             middle.push_back((m_song[2 * frame] + m_song[2 * frame + 1]) / 2);
-        std::vector<double> songLevels;
-        for (std::size_t first = 0; first + window <= middle.size(); first += window)
-            songLevels.push_back(BandLevel(middle, first, window, hertz));
-        QVERIFY(!songLevels.empty());
-        std::sort(songLevels.begin(), songLevels.end());
-        const double songLevel = songLevels[songLevels.size() * 9 / 10];
-        qInfo("%s: strongest at %.0f Hz, %.1f dB above the %s there", qPrintable(file), hertz, effectLevel - songLevel,
-            fullest.name.c_str());
-        QVERIFY2(effectLevel - songLevel >= 10.0, qPrintable(QStringLiteral("%1 dB").arg(effectLevel - songLevel)));
+        double above = -HUGE_VAL;
+        double where = 0;
+        for (double hertz = 250; hertz <= 8000; hertz *= std::pow(2.0, 1.0 / 3)) {
+            std::vector<double> songLevels;
+            for (std::size_t first = 0; first + window <= middle.size(); first += window)
+                songLevels.push_back(BandLevel(middle, first, window, hertz));
+            QVERIFY(!songLevels.empty());
+            std::sort(songLevels.begin(), songLevels.end());
+            const double margin = BandLevel(effect, 0, window, hertz) - songLevels[songLevels.size() * 9 / 10];
+            if (margin > above) {
+                above = margin;
+                where = hertz;
+            }
+        }
+        qInfo("%s: %.1f dB above the %s around %.0f Hz", qPrintable(file), above, fullest.name.c_str(), where);
+        QVERIFY2(above >= 10.0, qPrintable(QStringLiteral("%1 dB").arg(above)));
     }
 };
 

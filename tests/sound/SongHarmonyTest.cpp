@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song's notes, as its file holds them, against the chords it is written over: no note the
-// ear takes for a wrong one, however long the player listens.
+// ear takes for a wrong one, however long the player listens; and the arrangement around the tune:
+// no parallel fifths or octaves between the bass and the tune, a tune that rests in every pass,
+// chord layers that never double one voicing, a second strain that is not the theme again, and
+// an hour that does not repeat itself every few minutes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "MediaFileReader.h"
@@ -93,7 +101,7 @@ TEST_F(SongHarmony, chordsFollowOneAnotherFromTheFirstTickToTheLoopPoint)
 // notes that lead the bass into the next chord.
 TEST_F(SongHarmony, bandHoldsOnlyTonesOfTheChord)
 {
-    const std::set<std::string> band = {"Guitar", "Pad", "Strings", "Bass"};
+    const std::set<std::string> band = {"Keys", "Pad", "Strings", "Bass"};
     int checked = 0;
     for (const Note& note : pitched) {
         if (!band.contains(song.trackNames.at(note.track)))
@@ -144,6 +152,223 @@ TEST_F(SongHarmony, noTwoNotesHeldTogetherRubAHalfStepApart)
         if (together >= song.division / 4 && (upper - lower) % 12 == 1)
             ADD_FAILURE() << describe(first) << " rubs against " << describe(second) << " for " << together << " ticks";
     });
+}
+
+/* ---- The arrangement ---- */
+
+class SongArrangement : public SongHarmony {
+protected:
+    bool onTrack(const Note& note, std::initializer_list<const char*> names) const
+    {
+        const std::string& name = song.trackNames.at(note.track);
+        return std::any_of(names.begin(), names.end(), [&name](const char* wanted) { return name == wanted; });
+    }
+
+    std::vector<Note> notesOf(std::initializer_list<const char*> names) const
+    {
+        std::vector<Note> found;
+        for (const Note& note : pitched) {
+            if (onTrack(note, names))
+                found.push_back(note);
+        }
+        return found;
+    }
+
+    // The passes of the form, from the markers' leading numbers: ticks [start, end).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> passes() const
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+        std::string current;
+        for (const auto& marker : song.markers) {
+            const std::string pass = marker.name.substr(0, marker.name.find(' '));
+            if (pass != current) {
+                if (!found.empty())
+                    found.back().second = marker.tick;
+                found.emplace_back(marker.tick, song.endTick);
+                current = pass;
+            }
+        }
+        return found;
+    }
+
+    // The sections of one pass by their names without the pass's number.
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> sectionsOf(std::uint32_t passStart, std::uint32_t passEnd) const
+    {
+        std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> found;
+        for (std::size_t index = 0; index < song.markers.size(); ++index) {
+            const auto& marker = song.markers[index];
+            const std::uint32_t end = index + 1 < song.markers.size() ? song.markers[index + 1].tick : song.endTick;
+            if (marker.tick >= passStart && marker.tick < passEnd)
+                found[marker.name.substr(marker.name.find(' ') + 1)] = {marker.tick, end};
+        }
+        return found;
+    }
+};
+
+// The pitch a voice sounds at a tick: of the notes sounding then, the highest.
+std::optional<int> soundingAt(const std::vector<Note>& notes, std::uint32_t tick)
+{
+    std::optional<int> pitch;
+    for (const Note& note : notes) {
+        if (note.start <= tick && tick < note.end)
+            pitch = std::max(pitch.value_or(0), note.pitch);
+    }
+    return pitch;
+}
+
+// From one moment the tune or the bass strikes a note to the next, both sounding at each: when
+// both move the same way and arrive on a fifth or an octave (or unison) from the same interval,
+// the two lines sound as one, the oldest fault in part writing.
+TEST_F(SongArrangement, bassAndTuneNeverMoveInParallelFifthsOrOctaves)
+{
+    const std::vector<Note> tune = notesOf({"Lead", "Answer"});
+    const std::vector<Note> bass = notesOf({"Bass"});
+    ASSERT_FALSE(tune.empty());
+    ASSERT_FALSE(bass.empty());
+    std::vector<std::uint32_t> moments;
+    for (const auto* notes : {&tune, &bass}) {
+        for (const Note& note : *notes)
+            moments.push_back(note.start);
+    }
+    std::sort(moments.begin(), moments.end());
+    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+    std::optional<int> lastHigh;
+    std::optional<int> lastLow;
+    int checked = 0;
+    for (const std::uint32_t moment : moments) {
+        const auto high = soundingAt(tune, moment);
+        const auto low = soundingAt(bass, moment);
+        if (high && low && lastHigh && lastLow && *high != *lastHigh && *low != *lastLow) {
+            ++checked;
+            const int before = pitchClass(*lastHigh - *lastLow);
+            const int now = pitchClass(*high - *low);
+            const bool sameWay = (*high > *lastHigh) == (*low > *lastLow);
+            EXPECT_FALSE(sameWay && before == now && (now == 0 || now == 7))
+                << (now == 0 ? "parallel octaves" : "parallel fifths") << " into bar " << moment / song.ticksPerBar + 1
+                << ", beat " << moment % song.ticksPerBar / song.division + 1;
+        }
+        lastHigh = high;
+        lastLow = low;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// The tune breathes: in every pass it sounds at most 60 % of the time (rests shorter than a beat
+// are breaths, not rests), and at least a third, so the pass still has a tune.
+TEST_F(SongArrangement, tuneSoundsInAtMostSixtyPercentOfEachPass)
+{
+    const std::vector<Note> tune = notesOf({"Lead", "Answer"});
+    const auto all = passes();
+    ASSERT_GE(all.size(), 3u);
+    for (const auto& [start, end] : all) {
+        std::uint32_t heard = 0;
+        std::uint32_t from = 0;
+        std::uint32_t until = 0;
+        for (const Note& note : tune) {
+            if (note.start < start || note.start >= end)
+                continue;
+            if (until > 0 && note.start < until + song.division) {
+                until = std::max(until, note.end);
+                continue;
+            }
+            heard += until - from;
+            from = note.start;
+            until = note.end;
+        }
+        heard += until - from;
+        const double share = static_cast<double>(heard) / (end - start);
+        std::cout << "The tune sounds in " << 100 * share << " % of the pass from bar " << start / song.ticksPerBar + 1 << "\n";
+        EXPECT_LE(share, 0.60);
+        EXPECT_GE(share, 0.33);
+    }
+}
+
+// The keys, the pad and the strings each sound a chord of their own: over no chord do two of
+// them hold the same pitches.
+TEST_F(SongArrangement, chordLayersNeverDoubleOneVoicing)
+{
+    const std::array<const char*, 3> layers = {"Keys", "Pad", "Strings"};
+    int compared = 0;
+    for (const media::ScoreChord& chord : score.chords) {
+        std::array<std::set<int>, 3> pitches;
+        for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+            for (const Note& note : pitched) {
+                if (song.trackNames.at(note.track) == layers[layer] && overlap(note.start, note.end, chord.start + 1, chord.end - 1))
+                    pitches[layer].insert(note.pitch);
+            }
+        }
+        for (std::size_t first = 0; first < layers.size(); ++first) {
+            for (std::size_t second = first + 1; second < layers.size(); ++second) {
+                if (pitches[first].empty() || pitches[second].empty())
+                    continue;
+                ++compared;
+                EXPECT_NE(pitches[first], pitches[second])
+                    << layers[first] << " and " << layers[second] << " both hold one voicing of " << chord.name << " in bar "
+                    << chord.start / song.ticksPerBar + 1;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+// The second strain is not the theme again: in every pass its band (all but the tune) plays at
+// most three quarters as many notes a bar as in the theme.
+TEST_F(SongArrangement, secondStrainThinsTheBandAgainstTheTheme)
+{
+    for (const auto& [start, end] : passes()) {
+        const auto sections = sectionsOf(start, end);
+        ASSERT_TRUE(sections.contains("Theme") && sections.contains("Second strain"));
+        const auto perBar = [&](const std::pair<std::uint32_t, std::uint32_t>& section) {
+            int count = 0;
+            for (const Note& note : song.notes) {
+                const std::string& track = song.trackNames.at(note.track);
+                if (track != "Lead" && track != "Answer" && note.start >= section.first && note.start < section.second)
+                    ++count;
+            }
+            return static_cast<double>(count) * song.ticksPerBar / (section.second - section.first);
+        };
+        const double theme = perBar(sections.at("Theme"));
+        const double strain = perBar(sections.at("Second strain"));
+        std::cout << "From bar " << start / song.ticksPerBar + 1 << ": the band plays " << theme << " notes a bar in the theme, "
+                  << strain << " in the second strain\n";
+        EXPECT_LE(strain, 0.75 * theme);
+    }
+}
+
+// Left on for an hour, the song repeats itself note for note only after ten minutes or more:
+// the shortest shift, in whole bars, that maps every bar onto one note for note equal, with the
+// song looping, is its exact repetition.
+TEST_F(SongArrangement, repeatsItselfNoteForNoteOnlyAfterTenMinutes)
+{
+    ASSERT_GT(song.ticksPerBar, 0u);
+    const auto bars = static_cast<std::size_t>(song.endTick / song.ticksPerBar);
+    using BarContent = std::vector<std::tuple<int, int, std::uint32_t, std::uint32_t>>;
+    std::vector<BarContent> contents(bars);
+    for (const Note& note : song.notes)
+        contents.at(note.start / song.ticksPerBar).emplace_back(note.channel, note.pitch, note.start % song.ticksPerBar, note.end - note.start);
+    for (BarContent& bar : contents)
+        std::sort(bar.begin(), bar.end());
+    std::size_t shift = 1;
+    for (; shift < bars; ++shift) {
+        bool same = true;
+        for (std::size_t bar = 0; bar < bars && same; ++bar)
+            same = contents[bar] == contents[(bar + shift) % bars];
+        if (same)
+            break;
+    }
+    const double seconds = song.SecondsAt(static_cast<std::uint32_t>(shift * song.ticksPerBar));
+    std::size_t longest = 0;
+    for (std::size_t first = 0; first < bars; ++first) {
+        for (std::size_t second = first + 1; second < bars; ++second) {
+            std::size_t run = 0;
+            while (second + run < bars && contents[first + run] == contents[second + run])
+                ++run;
+            longest = std::max(longest, run);
+        }
+    }
+    std::cout << "The song repeats note for note every " << seconds << " s; the longest stretch heard twice within it: "
+              << longest << " bars\n";
+    EXPECT_GE(seconds, 600.0);
 }
 
 } // namespace

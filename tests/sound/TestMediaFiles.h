@@ -19,10 +19,13 @@ public:
         int Key;
         int StartTick;
         int EndTick;
+        int Channel = 0;
+        int Velocity = 100;
     };
 
     // A one-track song on one instrument (General MIDI program, 19 = church organ: it holds its
-    // notes at full level, which makes silence and sound easy to tell apart), ending at endTick.
+    // notes at full level, which makes silence and sound easy to tell apart) on every channel its
+    // notes use, ending at endTick.
     static void WriteSong(const std::string& path, const std::vector<Note>& notes, int endTick, int program = 19)
     {
         struct Event {
@@ -30,10 +33,16 @@ public:
             int Order; // note-offs before note-ons at the same tick
             std::vector<std::uint8_t> Bytes;
         };
-        std::vector<Event> events{{0, 0, {0xC0, static_cast<std::uint8_t>(program)}}};
+        std::vector<Event> events;
+        for (int channel = 0; channel < 16; ++channel) {
+            if (channel == 0 || std::any_of(notes.begin(), notes.end(), [channel](const Note& note) { return note.Channel == channel; }))
+                events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program)}});
+        }
         for (const Note& note : notes) {
-            events.push_back({note.StartTick, 2, {0x90, static_cast<std::uint8_t>(note.Key), 100}});
-            events.push_back({note.EndTick, 1, {0x80, static_cast<std::uint8_t>(note.Key), 0}});
+            const auto channel = static_cast<std::uint8_t>(note.Channel);
+            events.push_back({note.StartTick, 2, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(note.Key),
+                static_cast<std::uint8_t>(note.Velocity)}});
+            events.push_back({note.EndTick, 1, {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(note.Key), 0}});
         }
         events.push_back({endTick, 3, {0xFF, 0x2F, 0x00}});
         std::stable_sort(events.begin(), events.end(),

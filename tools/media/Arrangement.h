@@ -31,10 +31,11 @@ std::uint32_t gate(std::uint32_t lengthTicks, int percent);
 // The band, part by part.
 Part composeLead(const Arrangement& arrangement);
 Part composeAnswer(const Arrangement& arrangement);
-Part composeGuitar(const Arrangement& arrangement);
+Part composeKeys(const Arrangement& arrangement);
 Part composePad(const Arrangement& arrangement);
 Part composeStrings(const Arrangement& arrangement);
-Part composeBass(const Arrangement& arrangement);
+// The tune as its parts play it, by start: the bass keeps clear of parallels with it.
+Part composeBass(const Arrangement& arrangement, const std::vector<ScoreNote>& tune);
 Part composeDrums();
 
 } // namespace media::song

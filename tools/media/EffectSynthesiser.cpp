@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders a sound effect from a recipe of struck notes and their partials, by additive synthesis in
-// fixed point: only integer arithmetic, so every platform renders the same samples.
+// Renders a sound effect from a recipe: a burst of filtered noise for the material of its onset,
+// struck partials for its pitched body, each placed in the stereo field, and a small room around
+// them. Fixed point throughout: only integer arithmetic, so every platform renders the same samples.
 #include "EffectSynthesiser.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ constexpr int sineTableSize = 1 << sineTableBits;
 constexpr int phaseFractionBits = 32 - sineTableBits;
 constexpr std::int64_t unitQ30 = std::int64_t{1} << 30;
 constexpr std::int64_t halfPiQ30 = 1'686'629'713; // round(pi / 2 * 2^30)
+constexpr std::int64_t unitQ24 = std::int64_t{1} << 24;
 
 std::int64_t multiplyQ30(std::int64_t a, std::int64_t b)
 {
@@ -101,21 +103,203 @@ constexpr std::int64_t samplesOf(int milliseconds)
     return std::int64_t{milliseconds} * effectSampleRate / 1000;
 }
 
-// Adds one decaying sine to the mix: a linear attack, then exponential decay by a per-sample factor.
-void addPartial(std::vector<std::int64_t>& mix, std::int64_t start, std::int64_t milliHertz,
-                std::int64_t levelPermille, std::int64_t attackSamples, std::int64_t decaySamples)
+// Both speakers' samples, in Q24 of full scale, before the mix is scaled to its peak.
+struct Mix {
+    std::vector<std::int64_t> left;
+    std::vector<std::int64_t> right;
+};
+
+// The shares of a sound each speaker gets (Q30), at equal power wherever it is placed.
+struct Placement {
+    std::int64_t left = unitQ30;
+    std::int64_t right = unitQ30;
+};
+
+Placement placementOf(int panPermille)
+{
+    const int pan = std::clamp(panPermille, -1000, 1000);
+    // From 0 (left) to a quarter wave (right): the left gets the cosine, the right the sine.
+    const auto phase = static_cast<std::uint32_t>((std::int64_t{pan + 1000} << 30) / 2000);
+    return {sineQ24(phase + (std::uint32_t{1} << 30)) << 6, sineQ24(phase) << 6};
+}
+
+// An envelope that rises in a straight line, then falls by a constant factor each sample.
+class Envelope {
+public:
+    Envelope(std::int64_t attackSamples, std::int64_t decaySamples)
+        : m_attack(std::max<std::int64_t>(1, attackSamples)), m_decayFactor(unitQ30 - unitQ30 / std::max<std::int64_t>(1, decaySamples))
+    {
+    }
+    // The level (Q30) at the next sample.
+    std::int64_t next()
+    {
+        const std::int64_t level = m_age < m_attack ? m_level * m_age / m_attack : m_level;
+        ++m_age;
+        m_level = multiplyQ30(m_level, m_decayFactor);
+        return level;
+    }
+
+private:
+    std::int64_t m_attack;
+    std::int64_t m_decayFactor;
+    std::int64_t m_level = unitQ30;
+    std::int64_t m_age = 0;
+};
+
+// Adds one decaying sine to both speakers.
+void addPartial(Mix& mix, std::int64_t start, std::int64_t milliHertz, std::int64_t levelPermille,
+                Envelope envelope, const Placement& placement, std::uint32_t phase)
 {
     const auto phaseStep = static_cast<std::uint32_t>((milliHertz << 32) / (std::int64_t{effectSampleRate} * 1000));
-    const std::int64_t decayFactor = unitQ30 - unitQ30 / decaySamples;
-    std::int64_t envelope = unitQ30;
-    std::uint32_t phase = 0;
-    const auto length = static_cast<std::int64_t>(mix.size());
+    const auto length = static_cast<std::int64_t>(mix.left.size());
     for (std::int64_t sample = start; sample < length; ++sample) {
-        const std::int64_t age = sample - start;
-        const std::int64_t level = age < attackSamples ? envelope * age / attackSamples : envelope;
-        mix[static_cast<std::size_t>(sample)] += multiplyQ30(sineQ24(phase), level) * levelPermille / 1000;
+        const std::int64_t value = multiplyQ30(sineQ24(phase), envelope.next()) * levelPermille / 1000;
+        mix.left[static_cast<std::size_t>(sample)] += multiplyQ30(value, placement.left);
+        mix.right[static_cast<std::size_t>(sample)] += multiplyQ30(value, placement.right);
         phase += phaseStep;
-        envelope = multiplyQ30(envelope, decayFactor);
+    }
+}
+
+// White noise from a fixed seed: the same noise on every run and every platform.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : m_state(seed == 0 ? 1 : seed) {}
+    // The next value, evenly spread over half of full scale either way (Q24).
+    std::int64_t next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<std::int64_t>(m_state >> 8) - (std::int64_t{1} << 23);
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+// A state-variable band-pass filter in Q30, with unit gain at its centre.
+class BandPass {
+public:
+    BandPass(int centreHertz, int qPermille)
+        // 2 sin(pi fc / fs): the phase of fc / 2fs of a whole wave.
+        : m_frequency(sineQ24(static_cast<std::uint32_t>((std::int64_t{std::min(centreHertz, 7000)} << 31) / effectSampleRate)) << 7)
+        , m_damping(unitQ30 * 1000 / std::max(qPermille, 100))
+    {
+    }
+    std::int64_t next(std::int64_t input)
+    {
+        m_low += multiplyQ30(m_frequency, m_band);
+        const std::int64_t high = input - m_low - multiplyQ30(m_damping, m_band);
+        m_band += multiplyQ30(m_frequency, high);
+        return multiplyQ30(m_band, m_damping);
+    }
+
+private:
+    std::int64_t m_frequency;
+    std::int64_t m_damping;
+    std::int64_t m_low = 0;
+    std::int64_t m_band = 0;
+};
+
+void addNoise(Mix& mix, const NoiseBurst& burst, std::uint32_t seed)
+{
+    const Placement placement = placementOf(burst.panPermille);
+    Noise leftNoise(seed);
+    Noise rightNoise(seed * 2654435761U + 1U);
+    BandPass leftFilter(burst.centreHertz, burst.qPermille);
+    BandPass rightFilter(burst.centreHertz, burst.qPermille);
+    Envelope envelope(samplesOf(burst.attackMilliseconds), samplesOf(burst.decayMilliseconds));
+    // Long enough for the burst to fall 80 dB.
+    const std::int64_t start = samplesOf(burst.startMilliseconds);
+    const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(mix.left.size()),
+                                                    start + samplesOf(burst.attackMilliseconds + 10 * burst.decayMilliseconds));
+    for (std::int64_t sample = start; sample < end; ++sample) {
+        const std::int64_t level = envelope.next() * burst.levelPermille / 1000;
+        const auto at = static_cast<std::size_t>(sample);
+        mix.left[at] += multiplyQ30(multiplyQ30(leftFilter.next(leftNoise.next()), level), placement.left);
+        mix.right[at] += multiplyQ30(multiplyQ30(rightFilter.next(rightNoise.next()), level), placement.right);
+    }
+}
+
+// A comb filter whose echoes lose their highs as they repeat.
+class DampedComb {
+public:
+    DampedComb(std::size_t delay, std::int64_t feedbackQ30, std::int64_t dampingQ30)
+        : m_buffer(delay, 0), m_feedback(feedbackQ30), m_damping(dampingQ30)
+    {
+    }
+    std::int64_t next(std::int64_t input)
+    {
+        const std::int64_t output = m_buffer[m_position];
+        m_stored = multiplyQ30(output, unitQ30 - m_damping) + multiplyQ30(m_stored, m_damping);
+        m_buffer[m_position] = input + multiplyQ30(m_stored, m_feedback);
+        m_position = (m_position + 1) % m_buffer.size();
+        return output;
+    }
+
+private:
+    std::vector<std::int64_t> m_buffer;
+    std::size_t m_position = 0;
+    std::int64_t m_feedback;
+    std::int64_t m_damping;
+    std::int64_t m_stored = 0;
+};
+
+// An all-pass that smears the combs' echoes into a diffuse tail.
+class AllPass {
+public:
+    explicit AllPass(std::size_t delay) : m_buffer(delay, 0) {}
+    std::int64_t next(std::int64_t input)
+    {
+        const std::int64_t delayed = m_buffer[m_position];
+        m_buffer[m_position] = input + delayed / 2;
+        m_position = (m_position + 1) % m_buffer.size();
+        return delayed - input;
+    }
+
+private:
+    std::vector<std::int64_t> m_buffer;
+    std::size_t m_position = 0;
+};
+
+// One speaker's room: four combs side by side, then two all-passes in a row. The speakers' delays
+// differ a little, so the tail is wide.
+class RoomChannel {
+public:
+    RoomChannel(const Room& room, std::size_t spread)
+    {
+        const std::int64_t feedback = unitQ30 * room.feedbackPermille / 1000;
+        const std::int64_t damping = unitQ30 * room.dampingPermille / 1000;
+        for (const std::size_t delay : {std::size_t{1116}, std::size_t{1188}, std::size_t{1277}, std::size_t{1356}})
+            m_combs.emplace_back(delay * 3 / 4 + spread, feedback, damping);
+        m_allPasses.emplace_back(556 + spread);
+        m_allPasses.emplace_back(441 + spread);
+    }
+    std::int64_t next(std::int64_t input)
+    {
+        std::int64_t sum = 0;
+        for (DampedComb& comb : m_combs)
+            sum += comb.next(input);
+        for (AllPass& pass : m_allPasses)
+            sum = pass.next(sum);
+        return sum / 4;
+    }
+
+private:
+    std::vector<DampedComb> m_combs;
+    std::vector<AllPass> m_allPasses;
+};
+
+void addRoom(Mix& mix, const Room& room)
+{
+    if (room.levelPermille == 0)
+        return;
+    RoomChannel left(room, 0);
+    RoomChannel right(room, 23);
+    for (std::size_t sample = 0; sample < mix.left.size(); ++sample) {
+        const std::int64_t input = (mix.left[sample] + mix.right[sample]) / 2;
+        mix.left[sample] += left.next(input) * room.levelPermille / 1000;
+        mix.right[sample] += right.next(input) * room.levelPermille / 1000;
     }
 }
 
@@ -125,43 +309,65 @@ std::int64_t roundedDivision(std::int64_t numerator, std::int64_t denominator)
                           : -((-numerator + denominator / 2) / denominator);
 }
 
-// Until the slowest partial of the last strike to die has fallen by 65 dB: 7.5 decay times.
-int ringingMillisecondsOf(const EffectRecipe& recipe)
+// Time enough for every part to ring out: 8 decay times of the slowest partial and a second of room.
+std::int64_t renderedSamplesOf(const EffectRecipe& recipe)
 {
-    int length = 0;
+    int milliseconds = 0;
     for (const Strike& strike : recipe.strikes) {
         for (const Partial& partial : recipe.partials)
-            length = std::max(length, strike.startMilliseconds + strike.decayMilliseconds * partial.decayPercent * 15 / 200);
+            milliseconds = std::max(milliseconds, strike.startMilliseconds + strike.decayMilliseconds * partial.decayPercent * 8 / 100);
     }
-    return length;
+    for (const NoiseBurst& burst : recipe.noises)
+        milliseconds = std::max(milliseconds, burst.startMilliseconds + burst.attackMilliseconds + 10 * burst.decayMilliseconds);
+    return samplesOf(milliseconds + (recipe.room.levelPermille > 0 ? 1000 : 0));
 }
 
 } // namespace
 
 std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe)
 {
-    std::vector<std::int64_t> mix(static_cast<std::size_t>(samplesOf(ringingMillisecondsOf(recipe))), 0);
+    const auto length = static_cast<std::size_t>(renderedSamplesOf(recipe));
+    Mix mix{std::vector<std::int64_t>(length, 0), std::vector<std::int64_t>(length, 0)};
+    std::uint32_t seed = 1;
+    for (const NoiseBurst& burst : recipe.noises)
+        addNoise(mix, burst, seed++ * 0x9E3779B9U);
     constexpr std::int64_t highestMilliHertz = 18'000'000;
     for (const Strike& strike : recipe.strikes) {
         const std::int64_t fundamental = milliHertzOfPitch(strike.pitch);
+        const Placement placement = placementOf(strike.panPermille);
+        // The partials start at phases spread by the golden ratio, so they never all crest together:
+        // the same sound with a lower peak.
+        std::uint32_t phase = 0;
         for (const Partial& partial : recipe.partials) {
+            phase += 0x9E3779B9U;
             const std::int64_t milliHertz = fundamental * partial.ratioPermille / 1000;
             if (milliHertz >= highestMilliHertz)
                 continue;
             addPartial(mix, samplesOf(strike.startMilliseconds), milliHertz,
                        std::int64_t{strike.levelPermille} * partial.levelPermille / 1000,
-                       samplesOf(recipe.attackMilliseconds),
-                       samplesOf(strike.decayMilliseconds) * partial.decayPercent / 100);
+                       Envelope(samplesOf(recipe.attackMilliseconds), samplesOf(strike.decayMilliseconds) * partial.decayPercent / 100),
+                       placement, phase);
         }
     }
+    addRoom(mix, recipe.room);
 
     std::int64_t peak = 1;
-    for (const std::int64_t value : mix)
-        peak = std::max(peak, value < 0 ? -value : value);
+    for (const auto* channel : {&mix.left, &mix.right}) {
+        for (const std::int64_t value : *channel)
+            peak = std::max(peak, value < 0 ? -value : value);
+    }
+    // It ends where the last sample 66 dB below the peak has passed on both speakers.
+    std::size_t end = length;
+    const std::int64_t silence = peak / 2000;
+    while (end > 0 && std::max(mix.left[end - 1] < 0 ? -mix.left[end - 1] : mix.left[end - 1],
+                               mix.right[end - 1] < 0 ? -mix.right[end - 1] : mix.right[end - 1]) <= silence)
+        --end;
     std::vector<std::int16_t> samples;
-    samples.reserve(mix.size());
-    for (const std::int64_t value : mix)
-        samples.push_back(static_cast<std::int16_t>(roundedDivision(value * recipe.peak, peak)));
+    samples.reserve(2 * end);
+    for (std::size_t sample = 0; sample < end; ++sample) {
+        samples.push_back(static_cast<std::int16_t>(roundedDivision(mix.left[sample] * recipe.peak, peak)));
+        samples.push_back(static_cast<std::int16_t>(roundedDivision(mix.right[sample] * recipe.peak, peak)));
+    }
     return samples;
 }
 

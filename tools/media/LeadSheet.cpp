@@ -2,13 +2,14 @@
 // The song's lead sheet: its form, the chords of every bar and the tune, laid out in ticks.
 //
 // "Quiet Ledger", a bossa in F major for a player who leaves the music on for an hour. The theme
-// (electric piano) states a sixteen-bar period; a second strain on the IV chord lets the
-// vibraphone call and the electric piano answer; the interlude slips down to D flat major, where
-// a flute sings long notes over guitar arpeggios with no drums but a late shaker, the quiet heart
-// of the loop; the way back brings the theme's opening in D flat, then slides from D flat to C7
-// home to F; the theme returns varied, higher and fuller, and puts off its last cadence twice
-// before the coda, a vibraphone vamp at full band that turns on C7 back into the first bar, so
-// the loop's seam passes like any bar line. The table is long because it is the tune: a line a bar.
+// states a sixteen-bar period; a second strain on the IV chord lets one voice call and another
+// answer while the band lays back; the interlude slips down to D flat major, long notes over the
+// keys' arpeggios with no drums but a late shaker, the quiet heart of the form; the way back brings
+// the theme's opening in D flat, then slides from D flat to C7 home to F; the theme returns varied,
+// higher and fuller, and puts off its last cadence twice before the coda, a vamp at full band that
+// turns on C7 back into the first bar, so every seam passes like any bar line. The song plays this
+// form three times, each pass with its own voices and its own phrases left to the band. The table
+// is long because it is the tune: a line a bar.
 #include "LeadSheet.h"
 
 #include <algorithm>
@@ -132,6 +133,36 @@ constexpr std::array<SheetSection, 6> sections = {{
     {Section::Coda, "Coda", coda},
 }};
 
+// The phrases each pass leaves to the band: the first lets it introduce the interlude, close the
+// way back and the theme's return and play the coda alone; the second hands it a phrase of the
+// theme, the second strain and the interlude, the whole way back and the return's last bars, and
+// sings the coda's first half; the third, the sparse one, starts with the band alone and lets the interlude's
+// second half and the coda float without a tune.
+struct TuneRest {
+    int pass = 0;
+    Section section = Section::Theme;
+    int firstBar = 0;
+    int bars = 0;
+};
+
+constexpr TuneRest tuneRests[] = {
+    {0, Section::SecondStrain, 8, 4},
+    {0, Section::Interlude, 0, 4},
+    {0, Section::WayBack, 4, 4},
+    {0, Section::Reprise, 16, 4},
+    {0, Section::Coda, 0, 8},
+    {1, Section::Theme, 8, 4},
+    {1, Section::SecondStrain, 12, 4},
+    {1, Section::Interlude, 12, 4},
+    {1, Section::WayBack, 0, 8},
+    {1, Section::Reprise, 16, 4},
+    {1, Section::Coda, 4, 4},
+    {2, Section::Theme, 0, 8},
+    {2, Section::SecondStrain, 12, 4},
+    {2, Section::Interlude, 8, 8},
+    {2, Section::Coda, 0, 8},
+};
+
 std::vector<std::string_view> wordsOf(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -145,12 +176,14 @@ std::vector<std::string_view> wordsOf(std::string_view text)
     return words;
 }
 
-// Every bar of the sheet in playing order.
+// Every bar of the song in playing order, pass after pass.
 std::vector<std::reference_wrapper<const SheetBar>> sheetBars()
 {
     std::vector<std::reference_wrapper<const SheetBar>> bars;
-    for (const SheetSection& section : sections)
-        bars.insert(bars.end(), section.bars.begin(), section.bars.end());
+    for (int pass = 0; pass < passCount; ++pass) {
+        for (const SheetSection& section : sections)
+            bars.insert(bars.end(), section.bars.begin(), section.bars.end());
+    }
     return bars;
 }
 
@@ -161,12 +194,17 @@ std::span<const SheetSection> leadSheet()
     return sections;
 }
 
-int barCount()
+int barsPerPass()
 {
     int bars = 0;
     for (const SheetSection& section : sections)
         bars += static_cast<int>(section.bars.size());
     return bars;
+}
+
+int barCount()
+{
+    return passCount * barsPerPass();
 }
 
 std::uint32_t songTicks()
@@ -176,13 +214,25 @@ std::uint32_t songTicks()
 
 Place placeOfBar(int bar)
 {
+    if (bar < 0 || bar >= barCount())
+        throw std::logic_error("bar after the end of the song");
+    const int pass = bar / barsPerPass();
+    bar %= barsPerPass();
     for (const SheetSection& section : sections) {
         const int bars = static_cast<int>(section.bars.size());
         if (bar < bars)
-            return {section.section, bar, bars};
+            return {pass, section.section, bar, bars};
         bar -= bars;
     }
     throw std::logic_error("bar after the end of the song");
+}
+
+bool tuneRestsIn(const Place& place)
+{
+    return std::any_of(std::begin(tuneRests), std::end(tuneRests), [&place](const TuneRest& rest) {
+        return rest.pass == place.pass && rest.section == place.section && place.bar >= rest.firstBar
+            && place.bar < rest.firstBar + rest.bars;
+    });
 }
 
 std::uint32_t tickOf(int bar, int eighth)
@@ -213,6 +263,7 @@ std::vector<TuneNote> tuneNotes()
     const auto bars = sheetBars();
     for (int bar = 0; bar < static_cast<int>(bars.size()); ++bar) {
         const SheetBar& sheet = bars[static_cast<std::size_t>(bar)];
+        const bool rests = tuneRestsIn(placeOfBar(bar));
         int eighth = 0;
         for (const auto word : wordsOf(sheet.tune)) {
             const auto colon = word.find(':');
@@ -220,7 +271,7 @@ std::vector<TuneNote> tuneNotes()
                 throw std::logic_error("bar " + std::to_string(bar + 1) + ": no length in " + std::string(word));
             const int length = std::stoi(std::string(word.substr(colon + 1)));
             const auto name = word.substr(0, colon);
-            if (name != "r") {
+            if (name != "r" && !rests) {
                 notes.push_back({tickOf(bar, eighth), static_cast<std::uint32_t>(length * ticksPerEighth),
                                  pitchNamed(name), sheet.voice});
             }

@@ -19,6 +19,10 @@ constexpr int beatsPerMinute = 92; // an unhurried bossa: a bar lasts 2.6 second
 
 enum class Section { Theme, SecondStrain, Interlude, WayBack, Reprise, Coda };
 
+// The song plays the form three times, each pass arranged differently, before the file ends and
+// the game starts it again: a player hears the same music note for note only every eleven minutes.
+constexpr int passCount = 3;
+
 // Who plays a bar's tune: the lead, or a second voice answering it.
 enum class Voice { Lead, Answer };
 
@@ -37,15 +41,20 @@ struct SheetSection {
 };
 
 std::span<const SheetSection> leadSheet();
-int barCount();
+int barsPerPass();
+int barCount(); // of the whole song, every pass
 std::uint32_t songTicks();
 
 // Where a bar of the song lies in the form.
 struct Place {
+    int pass = 0; // from 0
     Section section = Section::Theme;
     int bar = 0;  // within its section, from 0
     int bars = 0; // of its section
 };
+
+// Where the tune rests and the band plays on alone, by pass.
+bool tuneRestsIn(const Place& place);
 
 Place placeOfBar(int bar);
 std::uint32_t tickOf(int bar, int eighth);
@@ -65,7 +74,8 @@ struct TuneNote {
 
 // Every chord of the song in order, back to back from the first tick to the last.
 std::vector<ChordSpan> chordSpans();
-// Every note of the tune in order. Throws std::logic_error for a bar its tune does not fill.
+// Every note of the tune in order, but where it rests. Throws std::logic_error for a bar its
+// tune does not fill.
 std::vector<TuneNote> tuneNotes();
 
 } // namespace media::song

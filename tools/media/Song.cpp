@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's looping background song: the lead sheet arranged for a small bossa band.
+// The game's looping background song: the lead sheet arranged for a small bossa band, three
+// times over.
 #include "Song.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Arrangement.h"
 
@@ -20,14 +23,22 @@ Score composeSong()
     score.keySharps = -1; // F major: one flat
     score.endTick = songTicks();
     int bar = 0;
-    for (const SheetSection& section : leadSheet()) {
-        score.sections.push_back({tickOf(bar, 0), std::string(section.marker)});
-        bar += static_cast<int>(section.bars.size());
+    for (int pass = 0; pass < passCount; ++pass) {
+        for (const SheetSection& section : leadSheet()) {
+            score.sections.push_back({tickOf(bar, 0), std::to_string(pass + 1) + " " + std::string(section.marker)});
+            bar += static_cast<int>(section.bars.size());
+        }
     }
     for (const ChordSpan& span : arrangement.spans)
         score.chords.push_back({span.start, span.end, span.chord.name, span.chord.tones});
-    score.parts = {composeLead(arrangement),    composeAnswer(arrangement), composeGuitar(arrangement),
-                   composePad(arrangement),     composeStrings(arrangement), composeBass(arrangement),
+    Part lead = composeLead(arrangement);
+    Part answer = composeAnswer(arrangement);
+    std::vector<ScoreNote> tune = lead.notes;
+    tune.insert(tune.end(), answer.notes.begin(), answer.notes.end());
+    std::sort(tune.begin(), tune.end(), [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
+    Part bass = composeBass(arrangement, tune);
+    score.parts = {std::move(lead),           std::move(answer),            composeKeys(arrangement),
+                   composePad(arrangement),   composeStrings(arrangement),  std::move(bass),
                    composeDrums()};
     return score;
 }

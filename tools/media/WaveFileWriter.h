@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes mono 16-bit samples as a RIFF WAVE file of plain PCM.
+// Writes 16-bit samples, their channels interleaved, as a RIFF WAVE file of plain PCM.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,6 @@
 
 namespace media {
 
-Bytes waveFileOf(const std::vector<std::int16_t>& samples, int sampleRate);
+Bytes waveFileOf(const std::vector<std::int16_t>& samples, int sampleRate, int channels);
 
 } // namespace media
