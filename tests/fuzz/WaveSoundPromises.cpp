@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the effect reader promises about any bytes, down to the decoded samples.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ReaderPromises.h"
+#include "WaveSound.h"
+
+namespace {
+
+// The least a file can spend on anything but samples: RIFF and WAVE, the format chunk of 16
+// bytes, the data chunk's header.
+constexpr std::size_t LeastHeader = 12 + 8 + 16 + 8;
+
+} // namespace
+
+std::string WaveSoundBrokenPromise(std::span<const std::uint8_t> file)
+{
+    std::string broken;
+    const std::optional<WaveSound> sound = ReadOrRefuse<WaveSound>(file, broken);
+    if (!sound)
+        return broken;
+    if (sound->Channels != 1 && sound->Channels != 2)
+        return "an effect of " + std::to_string(sound->Channels) + " channels";
+    if (sound->SampleRate < 4000 || sound->SampleRate > 192000)
+        return "an effect at " + std::to_string(sound->SampleRate) + " Hz";
+    if (sound->Samples.empty() || sound->Samples.size() % static_cast<std::size_t>(sound->Channels) != 0)
+        return "an effect of " + std::to_string(sound->Samples.size()) + " samples, no whole frames";
+    // A sample takes a byte at the least.
+    if (file.size() < LeastHeader || sound->Samples.size() > file.size() - LeastHeader)
+        return "more samples (" + std::to_string(sound->Samples.size()) + ") than the file has bytes for";
+    return {};
+}
