@@ -14,8 +14,9 @@
 // Each returns what the reader did wrong with the bytes, or nothing when it kept its promises.
 // A song it accepts has its events in time order within its length, and one pass of its timeline
 // sends each event once, in order, when its time comes, and ends once, at the song's length. An
-// effect it accepts has whole frames of one or two channels at a rate it plays, and no more
-// samples than the file has bytes for. A file either reader refuses is refused with a reason.
+// effect it accepts has whole frames of one or two channels at a rate it plays, both as a format
+// chunk of the file states them, and no more samples than the file has bytes for. A file either
+// reader refuses is refused with a reason.
 std::string MidiSongBrokenPromise(std::span<const std::uint8_t> file);
 std::string WaveSoundBrokenPromise(std::span<const std::uint8_t> file);
 
