@@ -60,8 +60,9 @@ run() {
     return 1
 }
 
-# Minimises the kept corpus together with what the runs found: only inputs that reach something
-# the seeds and the other kept inputs do not are kept.
+# Minimises the kept corpus together with what the runs found: only inputs that reach a branch
+# the seeds and the other kept inputs do not are kept (how often a branch is taken is left to
+# the runs to find again, which keeps the corpus small).
 merge() {
     local target=$1 corpus="tests/fuzz/$1/corpus" seeds="tests/fuzz/$1/seeds" work="build/fuzz/runs/$1" fresh="build/fuzz/merge/$1"
     rm -rf "$fresh"
@@ -72,7 +73,7 @@ merge() {
     if [[ -d "$corpus" ]]; then
         from=("$corpus" "$work")
     fi
-    "build/fuzz/bin/${target}_fuzzer" "${common[@]}" -max_len="${max_len[$target]}" -merge=1 "$fresh" "${from[@]}" \
+    "build/fuzz/bin/${target}_fuzzer" "${common[@]}" -max_len="${max_len[$target]}" -merge=1 -use_counters=0 "$fresh" "${from[@]}" \
         >"build/fuzz/merge/$target.log" 2>&1
     local seed
     for seed in "$seeds"/*; do
@@ -95,11 +96,16 @@ coverage() {
             -max_len="${max_len[$target]}" "${folders[@]}" >"$profiles/$target.log" 2>&1
         llvm-profdata-14 merge -sparse -o "$profiles/$target.profdata" "$profiles/$target.profraw"
         echo "== $target: $(files_and_bytes "${folders[@]}") kept"
-        # shellcheck disable=SC2086 # the sources are a list
+        # The build names its sources through its own folder (build/fuzz-coverage/../../sound/...).
+        local source paths=()
+        for source in ${sources[$target]}; do
+            paths+=("$PWD/$source")
+        done
         llvm-cov-14 report "build/fuzz-coverage/bin/${target}_fuzzer" -instr-profile="$profiles/$target.profdata" \
-            -show-region-summary=false -show-instantiation-summary=false ${sources[$target]}
+            -path-equivalence="$PWD/build/fuzz-coverage/../..,$PWD" -show-region-summary=false "${paths[@]}"
     done
-    echo "Line by line: llvm-cov-14 show build/fuzz-coverage/bin/<target>_fuzzer -instr-profile=$profiles/<target>.profdata <source>"
+    echo "Line by line: llvm-cov-14 show build/fuzz-coverage/bin/<target>_fuzzer -instr-profile=$profiles/<target>.profdata" \
+        "-path-equivalence=$PWD/build/fuzz-coverage/../..,$PWD $PWD/sound/<source>"
 }
 
 zamiroka_setup fuzz
