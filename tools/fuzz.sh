@@ -5,7 +5,7 @@
 # kept corpus; or reports the readers' lines and branches that the kept inputs reach.
 # Usage: tools/fuzz.sh [SECONDS [TARGET...]]   each target (midi_song, wave_sound; default both)
 #                                              for SECONDS (default 60) from the kept inputs
-#        tools/fuzz.sh merge [TARGET...]       the kept corpus minimised with what the runs found
+#        tools/fuzz.sh merge [TARGET...]       what the runs found that reaches further, into the kept corpus
 #        tools/fuzz.sh coverage                the readers' lines and branches the kept inputs reach
 # ZAMIROKA_FUZZ_OPTIONS adds libFuzzer options to a run (e.g. -runs=10000000 -use_value_profile=1).
 set -euo pipefail
@@ -60,27 +60,22 @@ run() {
     return 1
 }
 
-# Minimises the kept corpus together with what the runs found: only inputs that reach a branch
-# the seeds and the other kept inputs do not are kept (how often a branch is taken is left to
-# the runs to find again, which keeps the corpus small).
+# Folds what the runs found into the kept corpus: only an input that takes a branch that neither
+# the seeds nor the kept inputs take is added (how often a branch is taken is left to the runs to
+# find again, which keeps the corpus small), and the kept inputs stay as they are.
 merge() {
     local target=$1 corpus="tests/fuzz/$1/corpus" seeds="tests/fuzz/$1/seeds" work="build/fuzz/runs/$1" fresh="build/fuzz/merge/$1"
     rm -rf "$fresh"
-    mkdir -p "$fresh" "$work"
+    mkdir -p "$fresh" "$work" "$corpus"
+    echo "$target: before: corpus $(files_and_bytes "$corpus"), runs $(files_and_bytes "$work")"
     cp "$seeds"/* "$fresh/"
-    echo "$target: before: corpus and runs $(files_and_bytes "$corpus" "$work")"
-    local from=("$work")
-    if [[ -d "$corpus" ]]; then
-        from=("$corpus" "$work")
-    fi
-    "build/fuzz/bin/${target}_fuzzer" "${common[@]}" -max_len="${max_len[$target]}" -merge=1 -use_counters=0 "$fresh" "${from[@]}" \
+    find "$corpus" -type f -exec cp -t "$fresh" {} +
+    "build/fuzz/bin/${target}_fuzzer" "${common[@]}" -max_len="${max_len[$target]}" -merge=1 -use_counters=0 "$fresh" "$work" \
         >"build/fuzz/merge/$target.log" 2>&1
     local seed
     for seed in "$seeds"/*; do
         rm -f "$fresh/$(basename "$seed")"
     done
-    rm -rf "$corpus"
-    mkdir -p "$corpus"
     find "$fresh" -type f -exec mv -t "$corpus" {} +
     echo "$target: after: corpus $(files_and_bytes "$corpus") beside $(files_and_bytes "$seeds") of seeds"
 }
