@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
-# Usage: tools/setup.sh [game|test|package|package-clean|windows-release]   (sourced by play.sh and test.sh, or run alone)
+# Usage: tools/setup.sh [game|test|fuzz|package|package-clean|windows-release]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
 zamiroka_installed() {
@@ -21,6 +21,9 @@ zamiroka_packages() {
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi
+    # The readers' fuzz targets (tools/fuzz.sh): clang with its libFuzzer and sanitizer runtimes,
+    # and LLVM's coverage tools for the corpus's coverage report.
+    local fuzz=(clang-14 libclang-rt-14-dev llvm-14)
     # Building the Debian package (debian/control's Build-Depends) and checking it.
     local package=(debhelper dpkg-dev pkgconf
                    lintian appstream desktop-file-utils man-db)
@@ -35,11 +38,12 @@ zamiroka_packages() {
                    xvfb xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-jpn pulseaudio-utils)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
-        test) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${package[@]}" ;;
+        test) printf '%s\n' "${build[@]}" "${test[@]}" "${fuzz[@]}" "${windows[@]}" "${package[@]}" ;;
+        fuzz) printf '%s\n' "${build[@]}" "${fuzz[@]}" ;;
         package) printf '%s\n' "${build[@]}" "${package[@]}" ;;
         package-clean) printf '%s\n' "${build[@]}" "${package[@]}" "${clean[@]}" ;;
         windows-release) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${release[@]}" ;;
-        *) echo "setup.sh: unknown package set '$1' (game, test, package, package-clean or windows-release)" >&2; return 2 ;;
+        *) echo "setup.sh: unknown package set '$1' (game, test, fuzz, package, package-clean or windows-release)" >&2; return 2 ;;
     esac
 }
 
