@@ -48,8 +48,8 @@ private slots:
         }
         QCOMPARE(rig.panel(0), QStringLiteral("2001年01月"));
         QCOMPARE(rig.panel(1), QStringLiteral("資金 ") + Money(50'000'000));
-        if (qgetenv("LC_ALL") == "C.UTF-8") // as ctest runs it: the C library's own plain form
-            QCOMPARE(rig.panel(1), QStringLiteral("資金 50000000.00"));
+        if (qgetenv("LC_ALL") == "C.UTF-8") // as ctest runs it: no regional settings, so the Japanese form
+            QCOMPARE(rig.panel(1), QStringLiteral("資金 ￥50,000,000"));
         QCOMPARE(rig.panel(2), QStringLiteral("総月収 ") + Money(0));
         QCOMPARE(rig.panel(3), QStringLiteral("スピード：遅い"));
         QCOMPARE(rig.panel(4), QString());
