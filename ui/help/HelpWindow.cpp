@@ -29,6 +29,7 @@ namespace {
 
 constexpr int AnchorRole = Qt::UserRole;  // keyword item: the anchor it leads to
 constexpr int SectionRole = Qt::UserRole; // contents and search items: the section index
+constexpr int ReadableCharacters = 60;     // the least line of the help's text
 
 // Japanese runs its words together, so a narrow label would break a line anywhere, even inside
 // a word. Each phrase is glued with word joiners (its blanks made no-break spaces) so that lines
@@ -107,6 +108,10 @@ void HelpWindow::createControls()
     // We follow links ourselves: anchors scroll within the one document, the rest goes to the
     // desktop (mail, web), which QTextBrowser would otherwise try to load as a page.
     m_browser->setOpenLinks(false);
+    // Never so narrow that the text no longer reads: room for a line of 60 characters.
+    m_browser->setMinimumWidth(ReadableCharacters * m_browser->fontMetrics().averageCharWidth() +
+                               m_browser->verticalScrollBar()->sizeHint().width() + 2 * m_browser->frameWidth() +
+                               2 * int(m_browser->document()->documentMargin()));
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::openLink);
 
     m_contents = new QTreeWidget;
