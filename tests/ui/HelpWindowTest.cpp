@@ -258,6 +258,14 @@ void HelpWindowTest::theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases
 
     search("株式公開");
     QCOMPARE(readable(status->text()), QStringLiteral("「株式公開」は見つかりませんでした。"));
+
+    // A reading names the words it found, and they are marked where they are written.
+    search("ちょうし");
+    QCOMPARE(readable(status->text()), QStringLiteral("「ちょうし」（調子）を含む項目が 1 個見つかりました。"));
+    QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), QStringList{"はじめに"});
+    const QList<QTextEdit::ExtraSelection> marks = control<QTextBrowser>("HelpBrowser")->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("調子"));
 }
 
 void HelpWindowTest::reopeningStartsAfreshAtTheTopicFinder()
