@@ -199,11 +199,14 @@ void TMainForm::GameStartCmdExecute()
 void TMainForm::GameNumberCmdExecute()
 {
     ClockPause pause(Timer1);
-    GameNumberDialog dialog(m_session.Seed(), this);
+    // A numbered game is a new game like any other: the player is asked first, over the dialog,
+    // which stays open with the number on a no.
+    GameNumberDialog dialog(
+        m_session.Seed(),
+        [this](QWidget* over) { return m_dialogs.AskYesNo(over, QStringLiteral("ゲームを最初からやり直します。よろしいですか？")); },
+        this);
     m_dialogs.Run(dialog);
-    // A numbered game is a new game like any other: the player is asked first.
-    const std::optional<std::uint32_t> number = dialog.ChosenNumber();
-    if (number && m_dialogs.AskYesNo(this, QStringLiteral("ゲームを最初からやり直します。よろしいですか？")))
+    if (const std::optional<std::uint32_t> number = dialog.ChosenNumber())
         setUpGame(number);
 }
 
