@@ -67,9 +67,10 @@ void CompanyTable::Rebuild()
         for (int c = 0; c < ColumnCount; ++c)
             row->setTextAlignment(c, Alignments[c] | Qt::AlignVCenter);
     }
-    // A new game opens with no row marked: the player's eye goes to the numbers, not to A社.
-    setCurrentItem(nullptr);
+    // A new game opens with nothing checked or highlighted, the player's eye on the numbers;
+    // yet the keys have a row to start on, so the first Space checks A社.
     clearSelection();
+    selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, ColumnWidths[c]);
 }
@@ -123,8 +124,7 @@ void CompanyTable::SetChecked(const Selection& rows)
 bool CompanyTable::event(QEvent* event)
 {
     const bool handled = QTreeWidget::event(event);
-    // A new game marks no row, so a frame in the highlight colour shows where the arrows and
-    // Space go while the table has the keyboard.
+    // A frame in the highlight colour shows that the table has the keyboard.
     if (event->type() == QEvent::Paint && hasFocus()) {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::Highlight));
@@ -137,12 +137,28 @@ void CompanyTable::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
     update(); // the frame, which lies outside the rows' viewport
+    viewport()->update(); // the current row's mark
 }
 
 void CompanyTable::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
     update();
+    viewport()->update();
+}
+
+void CompanyTable::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    // The row the arrows and Space work on, marked while the table has the keyboard: a new game
+    // highlights no row, and the style marks the current one only after a Tab.
+    if (hasFocus() && index.row() == currentIndex().row()) {
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()).adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 void CompanyTable::keyPressEvent(QKeyEvent* event)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,6 +132,10 @@ void TMainForm::createControls()
     HintMemo->setFrameShape(QFrame::NoFrame);
     HintMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     HintMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Out of the Tab order: a read-only text has nothing for the keys, and a click on it leaves
+    // them where they were. A screen reader hears the hint on the arrows that step through them.
+    HintMemo->setFocusPolicy(Qt::NoFocus);
+    HintMemo->setAccessibleName(QStringLiteral("ヒント"));
     hintRow->addWidget(HintMemo);
     UpDown1 = new HorizontalUpDown(HintPanel);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -356,6 +361,8 @@ void TMainForm::ShowHintText()
 {
     HintMemo->clear();
     HintMemo->appendPlainText(HintText(UpDown1->position()));
+    for (QToolButton* arrow : {UpDown1->backButton(), UpDown1->forwardButton()})
+        arrow->setAccessibleDescription(HintMemo->toPlainText());
 }
 
 // ---- Keyboard ----

@@ -139,6 +139,20 @@ void TMainForm::createActions()
     }
 }
 
+// The game runs on while the help or the chart is in front, so the game's keys work there too:
+// Esc stops the clock, F1 and Ctrl+R bring the help and the chart forward. In a window with text
+// of its own, the keys that edit or select text (Ctrl+A) stay the text's.
+void TMainForm::shareShortcuts(QWidget& window, bool windowHasText)
+{
+    for (QAction* act : actions()) {
+        if (act->shortcut().isEmpty())
+            continue;
+        if (windowHasText && QKeySequence::keyBindings(QKeySequence::SelectAll).contains(act->shortcut()))
+            continue;
+        window.addAction(act);
+    }
+}
+
 void TMainForm::menuOpened()
 {
     QWidget* focus = QApplication::focusWidget();
@@ -235,6 +249,7 @@ void TMainForm::HelpTopicSearch1Execute()
             return;
         }
         m_helpWindow = help;
+        shareShortcuts(*help, true);
         PlaceWindow(*help, this);
     }
     m_helpWindow->ShowTopicFinder();
@@ -247,10 +262,7 @@ void TMainForm::HistoryCmdExecute()
         m_historyChart = new HistoryChartWindow(m_session.History(), [this](double yen) { return money(yen); }, this);
         m_historyChart->setWindowIcon(windowIcon());
         PlaceWindow(*m_historyChart, this);
-        // The game runs on while the chart is in front: Esc stops it from there too, and the
-        // chart's own key brings it forward as from the game.
-        m_historyChart->addAction(SpeedStopCmd);
-        m_historyChart->addAction(HistoryCmd);
+        shareShortcuts(*m_historyChart, false);
     }
     m_historyChart->ShowAndRaise();
 }

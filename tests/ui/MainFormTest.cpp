@@ -3,6 +3,7 @@
 // window's size, the hints, the About box, help and the volume control, through its real widgets offscreen.
 #include <QTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -204,25 +205,36 @@ private slots:
         Rig rig;
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         QTreeWidget* table = rig.table();
-        table->setFocus(Qt::TabFocusReason);
-        QVERIFY(table->hasFocus());
-        // A new game marks no row.
-        QCOMPARE(table->currentItem(), nullptr);
+        // The table has the keys from the start, on A社, with nothing highlighted or checked.
+        QCOMPARE(rig.window->focusWidget(), static_cast<QWidget*>(table));
+        QCOMPARE(table->currentItem(), table->topLevelItem(0));
         QVERIFY(table->selectedItems().isEmpty());
         QCOMPARE(table->accessibleName(), QStringLiteral("会社一覧"));
         QCOMPARE(table->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("A社 未選択"));
 
-        // Yet the table shows that it has the keyboard, in the frame around it.
+        // It shows that it has the keyboard, in the frame around it, and where they work, on
+        // the row the arrows and Space work on.
         const QColor highlight = table->palette().color(QPalette::Highlight);
         const auto frameColour = [table] { return table->grab().toImage().pixelColor(0, table->height() / 2); };
+        const auto rowMarked = [table, highlight](int row) {
+            const QRect rect = table->visualItemRect(table->topLevelItem(row));
+            const QImage rows = table->viewport()->grab().toImage();
+            for (int x = 0; x < 6; ++x) // the mark is dotted
+                if (rows.pixelColor(x, rect.top()) == highlight)
+                    return true;
+            return false;
+        };
         QCOMPARE(frameColour(), highlight);
+        QVERIFY(rowMarked(0));
+        QVERIFY(!rowMarked(1));
         rig.window->findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus(Qt::TabFocusReason);
         QVERIFY(frameColour() != highlight);
+        QVERIFY(!rowMarked(0));
         table->setFocus(Qt::TabFocusReason);
 
-        QTest::keyClick(table, Qt::Key_Down);
-        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        // The first Space checks A社.
         QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, false, false, false}));
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Space);
@@ -243,9 +255,44 @@ private slots:
         // A selection rule is heard too.
         rig.menu("選択(&S)", "すべて選択(&A)")->trigger();
         QCOMPARE(table->topLevelItem(4)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("E社 選択"));
+        // A new game starts the keys on A社 again, with nothing checked or highlighted.
         rig.dialogs.answers = {true};
         rig.menu("ゲーム(&G)", "最初から(&I)")->trigger();
-        QCOMPARE(table->currentItem(), nullptr);
+        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        QVERIFY(table->selectedItems().isEmpty());
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, false, false, false}));
+    }
+
+    // Tab goes round every control that takes keys: each is named for a screen reader and
+    // shows when it has them. The hint text is read, not played, so Tab passes it by.
+    void everyTabStopHasANameAndShowsItHasTheKeys()
+    {
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTreeWidget* table = rig.table();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+        QStringList stops;
+        QWidget* stop = table;
+        do {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(stop);
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), stop->metaObject()->className());
+            stops << name;
+            const QImage focused = stop->grab().toImage();
+            QTest::keyClick(stop, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY2(next != stop, qPrintable(name));
+            QVERIFY2(stop->grab().toImage() != focused, qPrintable(name + QStringLiteral(" shows no mark")));
+            stop = next;
+        } while (stop != table && stops.size() < 20);
+        QCOMPARE(stop, static_cast<QWidget*>(table));
+        QCOMPARE(stops, (QStringList{"会社一覧", "買収(P)", "売却(L)", "資金投入(F)", "停止(O)", "前のヒント", "次のヒント"}));
+        // The hint text is still named, and the arrows carry the hint they step through.
+        QCOMPARE(rig.window->findChild<QPlainTextEdit*>(QStringLiteral("HintMemo"))->accessibleName(), QStringLiteral("ヒント"));
+        QCOMPARE(rig.upDown()->forwardButton()->accessibleDescription(), HintText(1));
+        QTest::mouseClick(rig.upDown()->forwardButton(), Qt::LeftButton);
+        QCOMPARE(rig.upDown()->backButton()->accessibleDescription(), HintText(2));
     }
 
     // A menu opened with the mouse and closed with Esc gives the keyboard back to the table and
@@ -272,7 +319,7 @@ private slots:
         QTRY_COMPARE(rig.window->statusBar()->currentMessage(), QString());
         QTRY_COMPARE(rig.window->focusWidget(), static_cast<QWidget*>(table));
         QTest::keyClick(rig.window->focusWidget(), Qt::Key_Down);
-        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        QCOMPARE(table->currentItem(), table->topLevelItem(1));
     }
 
     // ---- Window size and the hint pane ----
@@ -417,6 +464,70 @@ private slots:
         QVERIFY(help->isVisible());
         auto* tabs = help->findChild<QTabWidget*>(QStringLiteral("HelpTabs"));
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("目次"));
+    }
+
+    // The game runs on behind the help and the chart, so its keys work there too: Esc stops the
+    // clock, F1 and Ctrl+R bring the help and the chart forward. Ctrl+A checks every company from
+    // the chart but is the help's own there (it selects text, as in any text); Ctrl+W closes
+    // either window.
+    void theGamesKeysWorkFromTheChartAndTheHelp_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("outcome");
+        for (const char* from : {"HistoryChartWindow", "HelpWindow"}) {
+            const bool help = QByteArray(from) == "HelpWindow";
+            QTest::addRow("Esc in %s", from) << from << QKeySequence(Qt::Key_Escape) << "clock stopped";
+            QTest::addRow("F1 in %s", from) << from << QKeySequence(Qt::Key_F1) << "HelpWindow in front";
+            QTest::addRow("Ctrl+R in %s", from) << from << QKeySequence(Qt::CTRL | Qt::Key_R) << "HistoryChartWindow in front";
+            QTest::addRow("Ctrl+A in %s", from) << from << QKeySequence(Qt::CTRL | Qt::Key_A)
+                                                << (help ? "nothing checked" : "all checked");
+            QTest::addRow("Ctrl+W in %s", from) << from << QKeySequence(Qt::CTRL | Qt::Key_W) << "closed";
+        }
+    }
+
+    void theGamesKeysWorkFromTheChartAndTheHelp()
+    {
+        QFETCH(QString, from);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, outcome);
+        Rig rig;
+        rig.window->HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");
+        rig.window->SpeedFastestCmd->trigger();
+        const auto shown = [](const QString& name) -> QWidget* {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == name && window->isVisible())
+                    return window;
+            return nullptr;
+        };
+        if (from == QStringLiteral("HelpWindow"))
+            rig.menu("ヘルプ(&H)", "トピックの検索(&T)")->trigger();
+        else
+            rig.window->HistoryCmd->trigger();
+        QWidget* window = shown(from);
+        QVERIFY(window);
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window); // the window itself, not one beside it
+
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
+
+        if (outcome == QStringLiteral("clock stopped")) {
+            QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedStopCmd"});
+            QVERIFY(window->isVisible());
+        } else if (outcome.endsWith(QStringLiteral(" in front"))) {
+            QWidget* front = shown(outcome.section(QLatin1Char(' '), 0, 0));
+            QVERIFY(front);
+            QTRY_COMPARE(QApplication::activeWindow(), front);
+        } else if (outcome == QStringLiteral("all checked")) {
+            QCOMPARE(rig.checks(), (QList<bool>{true, true, true, true, true}));
+        } else if (outcome == QStringLiteral("nothing checked")) {
+            QCOMPARE(rig.checks(), (QList<bool>{false, false, false, false, false}));
+        } else {
+            QVERIFY(!window->isVisible());
+        }
+        if (outcome != QStringLiteral("clock stopped"))
+            QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedFastestCmd"});
+        QVERIFY(rig.dialogs.shown.empty());
     }
 
     void theVolumeCommandStartsTheVolumeControl()

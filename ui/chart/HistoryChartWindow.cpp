@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,6 +77,10 @@ HistoryChartWindow::HistoryChartWindow(const GameHistory& history, HistoryChartV
     row->addWidget(m_view, 1);
     row->addWidget(legend);
     setCentralWidget(central);
+
+    // The game's keys work here too (the main window shares them); this one closes the chart.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     // The size that suits the chart; where it opens, and how much of a small screen it takes,
     // is the window placement's to decide.

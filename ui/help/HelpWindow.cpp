@@ -162,7 +162,9 @@ void HelpWindow::createControls()
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
 
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    // Esc is the game's, which stops the clock from every window of it; the help closes with
+    // the usual key for closing a document.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
