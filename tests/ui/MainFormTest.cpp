@@ -13,6 +13,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <numeric>
+
+#include "CompanyTable.h"
 #include "GameAppearance.h"
 #include "HintTexts.h"
 #include "TAboutForm.h"
@@ -180,24 +184,78 @@ private slots:
         }
     }
 
-    void aMoneyColumnWidensForItsLongestAmountAndANewGameNarrowsItAgain()
+    // The columns share the table's width in their design proportions (50 : 50 : 100 : 100 : 50),
+    // each at least its design width or its texts' width.
+    void theColumnsShareTheWidthInTheirDesignProportions_data()
+    {
+        QTest::addColumn<QList<int>>("least");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("widths");
+        const QList<int> design{50, 50, 100, 100, 50};
+        QTest::newRow("the table at the window's design size") << design << 630 << QList<int>{90, 90, 180, 180, 90};
+        QTest::newRow("a wide window: the rounding's pixels from the left") << design << 1200 << QList<int>{172, 172, 343, 342, 171};
+        QTest::newRow("exactly the design widths") << design << 350 << design;
+        QTest::newRow("narrower than the design widths: each at its least") << design << 300 << design;
+        QTest::newRow("a long amount keeps its width, the others share the rest")
+            << QList<int>{50, 50, 230, 100, 50} << 630 << QList<int>{80, 80, 230, 160, 80};
+        QTest::newRow("a column held leaves too little for another, which is held too")
+            << QList<int>{50, 50, 230, 170, 50} << 630 << QList<int>{77, 77, 230, 170, 76};
+        QTest::newRow("amounts wider than the table: each at its least")
+            << QList<int>{50, 50, 300, 280, 50} << 630 << QList<int>{50, 50, 300, 280, 50};
+    }
+    void theColumnsShareTheWidthInTheirDesignProportions()
+    {
+        QFETCH(QList<int>, least);
+        QFETCH(int, available);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(CompanyTable::ShareWidths({50, 50, 100, 100, 50}, least, available), widths);
+    }
+
+    // The table as the player sees it: at the design size and wider the columns fill it in their
+    // proportions; an amount too long for its share widens its column, and a new game gives the
+    // room back.
+    void theTableUsesItsRoomAndAnAmountWidensItsColumn()
     {
         Rig rig;
-        QHeaderView* header = rig.table()->header();
-        QCOMPARE(header->sectionSize(2), 100);
-        QCOMPARE(header->sectionSize(3), 100);
+        QTreeWidget* table = rig.table();
+        QHeaderView* header = table->header();
+        const auto sections = [header] {
+            QList<int> widths;
+            for (int c = 0; c < 5; ++c)
+                widths << header->sectionSize(c);
+            return widths;
+        };
+        const auto inProportion = [](const QList<int>& widths) {
+            const int unit = widths[0];
+            return std::abs(widths[1] - unit) <= 1 && std::abs(widths[4] - unit) <= 1 && std::abs(widths[2] - 2 * unit) <= 2 &&
+                   std::abs(widths[3] - 2 * unit) <= 2;
+        };
+        for (const int width : {632, 1200}) {
+            rig.window->resize(width, 400);
+            QCoreApplication::processEvents();
+            const QList<int> widths = sections();
+            QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), table->viewport()->width());
+            QVERIFY2(inProportion(widths), qPrintable(QStringLiteral("%1: %2, %3, %4, %5, %6")
+                                                          .arg(width).arg(widths[0]).arg(widths[1]).arg(widths[2]).arg(widths[3]).arg(widths[4])));
+            QVERIFY(widths[2] > 100);
+        }
+        for (int c : {2, 3, 4})
+            QCOMPARE(table->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+
+        rig.window->resize(632, 400);
+        QCoreApplication::processEvents();
         rig.state().Companies[4].Value = 9e15;
         rig.state().Companies[4].Income = -4.5e14;
         rig.window->RefreshView();
-        const QFontMetrics metrics(rig.table()->font());
+        const QFontMetrics metrics(table->font());
         for (int c : {2, 3})
-            QVERIFY(header->sectionSize(c) > metrics.horizontalAdvance(rig.table()->topLevelItem(4)->text(c)));
-        QCOMPARE(header->sectionSize(0), 50); // the others keep their design widths
-        QCOMPARE(header->sectionSize(4), 50);
+            QVERIFY(header->sectionSize(c) > metrics.horizontalAdvance(table->topLevelItem(4)->text(c)));
+        for (int c : {0, 1, 4})
+            QVERIFY(header->sectionSize(c) >= 50);
 
         rig.dialogs.answers = {true};
         rig.menu("ゲーム(&G)", "最初から(&I)")->trigger();
-        QCOMPARE(header->sectionSize(2), 100);
+        QVERIFY(inProportion(sections()));
     }
 
     void theTableIsPlayedWithTheArrowsAndSpaceAndNamesEachRowsState()
