@@ -211,6 +211,10 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // The game takes the keys as it opens, the table first: a window manager would give them,
+    // but without one they would go nowhere until the player clicks.
+    ListView1->setFocus(Qt::ActiveWindowFocusReason);
+    activateWindow();
     // Posted, so the window is mapped and painted before the first box covers it.
     QTimer::singleShot(0, this, [this] { reportStartUpErrors(); });
 }
