@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -24,9 +22,10 @@ QRect Inside(QPoint at, QSize size, const QRect& area)
 
 // Where, along one axis, a window of `length` inside the area [areaStart, areaStart + areaLength)
 // overlaps the owner's [ownerStart, ownerStart + ownerLength) the least. The overlap grows and
-// shrinks again as the window slides, so it is least at one end of the area: of two ends that
-// cover as much, the one nearer the place centred on the owner, then the right or lower one,
-// which leaves the owner's menus and names in sight. A window longer than the area starts at it.
+// shrinks again as the window slides, so it is least at one end of the area; where every place
+// covers as much, the window is centred on the owner. Ends that cover about as much (within a
+// tenth) count as one, and then the right or lower end goes first, which leaves the owner's
+// menus and company names in sight. A window longer than the area starts at it.
 int LeastOverlapping(int ownerStart, int ownerLength, int length, int areaStart, int areaLength)
 {
     const int first = areaStart;
@@ -35,15 +34,13 @@ int LeastOverlapping(int ownerStart, int ownerLength, int length, int areaStart,
         return first;
     const int centred = std::clamp(ownerStart + (ownerLength - length) / 2, first, last);
     const auto overlap = [&](int start) {
-        return std::max(0, std::min(start + length, ownerStart + ownerLength) - std::max(start, ownerStart));
+        return static_cast<long long>(
+            std::max(0, std::min(start + length, ownerStart + ownerLength) - std::max(start, ownerStart)));
     };
-    int best = last;
-    for (const int start : {centred, first}) {
-        const auto rank = [&](int at) { return std::pair(overlap(at), std::abs(at - centred)); };
-        if (rank(start) < rank(best))
-            best = start;
-    }
-    return best;
+    const long long least = std::min(overlap(first), overlap(last));
+    if (overlap(centred) == least)
+        return centred; // every place covers as much
+    return overlap(last) * 10 <= least * 11 ? last : first;
 }
 
 enum class Side { Right, Left, Below, Above };

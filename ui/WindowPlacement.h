@@ -13,8 +13,8 @@ class QWidget;
 // the size it wants, or the available area's when that is smaller, but never less than its
 // least size: a window shrunk to fit a gap would no longer read. It goes beside its owner
 // (right, left, below, above: the first side where it fits whole), else over the owner where it
-// covers the least of it (centred on it when every place covers as much); without an owner it is
-// centred on the area. A window larger than the area, because its least size is, keeps its
+// covers the least of it (of places that cover about as much, the owner's lower right; its
+// middle where every place covers as much); without an owner it is centred on the area. A window larger than the area, because its least size is, keeps its
 // top-left corner in the area, so its title bar can still be grabbed.
 QRect PlaceWindowFrame(QSize wanted, QSize least, const QRect& available, const std::optional<QRect>& owner);
 

@@ -92,7 +92,9 @@ private slots:
         };
         const Row rows[] = {
             // Nowhere room beside it: the help and the chart cover the owner's lower right
-            // (the owner's menus and company names stay in sight), or its middle when maximised.
+            // (the owner's menus and company names stay in sight), or, along an axis where
+            // every place covers as much (the owner maximised, the chart across the centred
+            // owner at double scale), its middle.
             {"1280×800", "centred", {520, 280}, {460, 300}},
             {"1280×800", "at the left edge", {520, 280}, {460, 300}},
             {"1280×800", "in the corner", {520, 280}, {460, 300}},
@@ -101,8 +103,6 @@ private slots:
             {"1024×768", "at the left edge", {264, 248}, {204, 268}},
             {"1024×768", "in the corner", {264, 248}, {204, 268}},
             {"1024×768", "maximised", {132, 124}, {102, 134}},
-            // Where every place covers as much of the owner along one axis (the chart across
-            // the centred owner, the help down it), centred on the owner along that axis.
             {"1920×1080 at scale 2", "centred", {200, 10}, {70, 20}},
             {"1920×1080 at scale 2", "at the left edge", {200, 10}, {140, 20}},
             {"1920×1080 at scale 2", "in the corner", {200, 20}, {140, 40}},
@@ -116,6 +116,14 @@ private slots:
             QTest::addRow("%s, owner %s: help", row.screen, row.owner) << help << helpLeast << screen.available << Owner(owner) << row.helpAt;
             QTest::addRow("%s, owner %s: chart", row.screen, row.owner) << chart << chartLeast << screen.available << Owner(owner) << row.chartAt;
         }
+
+        // Places that cover about as much of the owner count as one, so a title bar that puts
+        // the owner a little below the middle still leaves its menus in sight; a place that
+        // covers clearly less wins.
+        QTest::newRow("1280×800, owner a title bar below the middle: chart over its lower right")
+            << QSize(822, 522) << chartLeast << QRect(0, 0, 1280, 800) << Owner(QRect(324, 214, 634, 396)) << QPoint(458, 278);
+        QTest::newRow("1280×800, owner low down: help over its upper part, which it covers far less")
+            << help << helpLeast << QRect(0, 0, 1280, 800) << Owner(QRect(324, 380, 632, 400)) << QPoint(520, 0);
 
         // Beside the owner, where it fits whole.
         const QRect wide(0, 0, 1920, 1050);
