@@ -70,7 +70,8 @@ void CompanyTable::Rebuild()
             row->setTextAlignment(c, Alignments[c] | Qt::AlignVCenter);
     }
     // A new game opens with nothing checked or highlighted, the player's eye on the numbers;
-    // yet the keys have a row to start on, so the first Space checks A社.
+    // yet the keys have a row to start on, marked by the style while the table has them, so
+    // the first Space checks A社.
     clearSelection();
     selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
     FitColumns(); // the last game's long amounts are gone
@@ -189,28 +190,12 @@ void CompanyTable::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
     update(); // the frame, which lies outside the rows' viewport
-    viewport()->update(); // the current row's mark
 }
 
 void CompanyTable::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
     update();
-    viewport()->update();
-}
-
-void CompanyTable::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QTreeWidget::drawRow(painter, option, index);
-    // The row the arrows and Space work on, marked while the table has the keyboard: a new game
-    // highlights no row, and the style marks the current one only after a Tab.
-    if (hasFocus() && index.row() == currentIndex().row()) {
-        painter->save();
-        painter->setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()).adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
 }
 
 void CompanyTable::keyPressEvent(QKeyEvent* event)

@@ -274,13 +274,13 @@ private slots:
         // the row the arrows and Space work on.
         const QColor highlight = table->palette().color(QPalette::Highlight);
         const auto frameColour = [table] { return table->grab().toImage().pixelColor(0, table->height() / 2); };
-        const auto rowMarked = [table, highlight](int row) {
-            const QRect rect = table->visualItemRect(table->topLevelItem(row));
+        // A row is marked when it looks unlike an unmarked row (E社, never current here).
+        const auto rowMarked = [table](int row) {
             const QImage rows = table->viewport()->grab().toImage();
-            for (int x = 0; x < 6; ++x) // the mark is dotted
-                if (rows.pixelColor(x, rect.top()) == highlight)
-                    return true;
-            return false;
+            const auto look = [&rows, table](int at) {
+                return rows.copy(table->visualRect(table->model()->index(at, 1))); // the 自社 cell, empty in a new game
+            };
+            return look(row) != look(4);
         };
         QCOMPARE(frameColour(), highlight);
         QVERIFY(rowMarked(0));
