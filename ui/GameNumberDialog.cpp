@@ -73,12 +73,12 @@ GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, Confirm confirm,
     }
     CopyButton->setMinimumWidth(copyWidth);
 
-    auto* explanation = new QLabel(PhraseText({QStringLiteral("同じ番号で"), QStringLiteral("始めた"), QStringLiteral("ゲームは、"),
-                                               QStringLiteral("同じ操作を"), QStringLiteral("すれば"), QStringLiteral("毎月"),
-                                               QStringLiteral("同じように"), QStringLiteral("進みます。"), QStringLiteral("番号を"),
-                                               QStringLiteral("友だちに"), QStringLiteral("教えれば、"), QStringLiteral("同じ"),
-                                               QStringLiteral("市場で"), QStringLiteral("遊べます。")}),
-                                   this);
+    auto* explanation = new QLabel(this);
+    SetPhraseText(*explanation, {QStringLiteral("同じ番号で"), QStringLiteral("始めた"), QStringLiteral("ゲームは、"),
+                                 QStringLiteral("同じ操作を"), QStringLiteral("すれば"), QStringLiteral("毎月"),
+                                 QStringLiteral("同じように"), QStringLiteral("進みます。"), QStringLiteral("番号を"),
+                                 QStringLiteral("友だちに"), QStringLiteral("教えれば、"), QStringLiteral("同じ"),
+                                 QStringLiteral("市場で"), QStringLiteral("遊べます。")});
     explanation->setObjectName(QStringLiteral("Explanation"));
     explanation->setWordWrap(true);
 

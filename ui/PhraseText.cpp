@@ -2,6 +2,8 @@
 // Japanese text that a narrow label breaks only between its phrases.
 #include "PhraseText.h"
 
+#include <QLabel>
+
 QString PhraseText(const QStringList& phrases)
 {
     constexpr QChar WordJoiner(0x2060);
@@ -21,4 +23,10 @@ QString PhraseText(const QStringList& phrases)
         glued << text;
     }
     return glued.join(QString());
+}
+
+void SetPhraseText(QLabel& label, const QStringList& phrases)
+{
+    label.setText(PhraseText(phrases));
+    label.setAccessibleName(phrases.join(QString()));
 }

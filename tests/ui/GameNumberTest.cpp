@@ -167,6 +167,7 @@ private slots:
         const QString text = explanation->text();
         const QString readable = QString(text).remove(QChar(0x2060));
         QCOMPARE(readable, QStringLiteral("同じ番号で始めたゲームは、同じ操作をすれば毎月同じように進みます。番号を友だちに教えれば、同じ市場で遊べます。"));
+        QCOMPARE(AccessibleName(const_cast<QLabel*>(explanation)), readable); // heard without the joiners
         // The words a line must never cut, where they lie in the text as read.
         QList<std::pair<qsizetype, qsizetype>> words;
         for (const char* word : {"同じ", "番号", "始めた", "ゲーム", "操作", "すれば", "毎月", "ように", "進みます", "友だち", "教えれば",

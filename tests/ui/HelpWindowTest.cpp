@@ -262,6 +262,7 @@ void HelpWindowTest::theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases
     // A reading names the words it found, and they are marked where they are written.
     search("ちょうし");
     QCOMPARE(readable(status->text()), QStringLiteral("「ちょうし」（調子）を含む項目が 1 個見つかりました。"));
+    QCOMPARE(status->accessibleName(), QStringLiteral("「ちょうし」（調子）を含む項目が 1 個見つかりました。")); // heard without the joiners
     QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), QStringList{"はじめに"});
     const QList<QTextEdit::ExtraSelection> marks = control<QTextBrowser>("HelpBrowser")->extraSelections();
     QCOMPARE(marks.size(), 1);

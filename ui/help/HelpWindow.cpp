@@ -65,7 +65,7 @@ void HelpWindow::startAfresh()
 {
     m_searchEdit->clear();
     m_searchResults->clear();
-    m_searchStatus->clear();
+    SetPhraseText(*m_searchStatus, {});
     m_searchedText.clear();
     m_found = {};
     highlight({});
@@ -238,7 +238,7 @@ void HelpWindow::runSearch()
     m_found = m_document.Search(m_searchedText);
     m_searchResults->clear();
     if (m_searchedText.isEmpty()) {
-        m_searchStatus->clear();
+        SetPhraseText(*m_searchStatus, {});
         highlight({});
         return;
     }
@@ -250,7 +250,7 @@ void HelpWindow::runSearch()
     }
     const QString quoted = QStringLiteral("「%1」").arg(m_searchedText);
     if (m_found.Sections.isEmpty()) {
-        m_searchStatus->setText(PhraseText({quoted + QStringLiteral("は"), QStringLiteral("見つかりませんでした。")}));
+        SetPhraseText(*m_searchStatus, {quoted + QStringLiteral("は"), QStringLiteral("見つかりませんでした。")});
     } else {
         // The words found by their readings follow the text in brackets, each a phrase of its own.
         QStringList phrases{quoted};
@@ -259,7 +259,7 @@ void HelpWindow::runSearch()
                            (i + 1 < m_found.ByReading.size() ? QStringLiteral("、") : QStringLiteral("）"));
         phrases.last() += QStringLiteral("を含む項目が");
         phrases << QStringLiteral(" ") << QStringLiteral("%1 個見つかりました。").arg(m_found.Sections.size());
-        m_searchStatus->setText(PhraseText(phrases));
+        SetPhraseText(*m_searchStatus, phrases);
     }
     if (m_searchResults->count() > 0)
         m_searchResults->setCurrentRow(0);
