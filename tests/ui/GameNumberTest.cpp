@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextLayout>
 
 #include "GameAppearance.h"
 #include "GameNumberDialog.h"
 #include "GameNumberInput.h"
+#include "LineStarts.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(input.Problem, problem);
     }
 
-    // Copying says so on the button for a moment, then the button reads as before.
+    // Copying says so on the button for a moment, then the button reads 番号のコピー again.
     void theDialogShowsTheCurrentNumberAndCopiesIt()
     {
         GameNumberDialog dialog(86399999, Yes);
@@ -175,19 +175,12 @@ private slots:
             for (qsizetype at = readable.indexOf(QString::fromUtf8(word)); at >= 0; at = readable.indexOf(QString::fromUtf8(word), at + 1))
                 words << std::pair(at, at + QString::fromUtf8(word).size());
         for (int width = 80; width <= 480; width += 8) {
-            QTextLayout layout(text, explanation->font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                const qsizetype start = text.left(line.textStart()).remove(QChar(0x2060)).size();
+            for (const int lineStart : LineStarts(text, explanation->font(), width)) {
+                const qsizetype start = text.left(lineStart).remove(QChar(0x2060)).size();
                 for (const auto& [wordStart, wordEnd] : words)
                     QVERIFY2(start <= wordStart || start >= wordEnd,
                              qPrintable(QStringLiteral("width %1 breaks inside %2").arg(width).arg(readable.mid(wordStart, wordEnd - wordStart))));
             }
-            layout.endLayout();
         }
     }
 

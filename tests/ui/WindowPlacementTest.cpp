@@ -55,7 +55,7 @@ private slots:
         QTest::addColumn<QSize>("least");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<Owner>("owner");
-        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QRect>("placed");
 
         const QSize help(760, 520);
         const QSize helpLeast(640, 300);
@@ -113,52 +113,35 @@ private slots:
                 return QByteArray(candidate.name) == row.screen;
             });
             const QRect owner = ownerOn(screen.available, row.owner);
-            QTest::addRow("%s, owner %s: help", row.screen, row.owner) << help << helpLeast << screen.available << Owner(owner) << row.helpAt;
-            QTest::addRow("%s, owner %s: chart", row.screen, row.owner) << chart << chartLeast << screen.available << Owner(owner) << row.chartAt;
+            QTest::addRow("%s, owner %s: help", row.screen, row.owner)
+                << help << helpLeast << screen.available << Owner(owner) << QRect(row.helpAt, help);
+            QTest::addRow("%s, owner %s: chart", row.screen, row.owner)
+                << chart << chartLeast << screen.available << Owner(owner) << QRect(row.chartAt, chart);
         }
 
         // Places that cover about as much of the owner count as one, so a title bar that puts
         // the owner a little below the middle still leaves its menus in sight; a place that
         // covers clearly less wins.
         QTest::newRow("1280×800, owner a title bar below the middle: chart over its lower right")
-            << QSize(822, 522) << chartLeast << QRect(0, 0, 1280, 800) << Owner(QRect(324, 214, 634, 396)) << QPoint(458, 278);
+            << QSize(822, 522) << chartLeast << QRect(0, 0, 1280, 800) << Owner(QRect(324, 214, 634, 396)) << QRect(458, 278, 822, 522);
         QTest::newRow("1280×800, owner low down: help over its upper part, which it covers far less")
-            << help << helpLeast << QRect(0, 0, 1280, 800) << Owner(QRect(324, 380, 632, 400)) << QPoint(520, 0);
+            << help << helpLeast << QRect(0, 0, 1280, 800) << Owner(QRect(324, 380, 632, 400)) << QRect(QPoint(520, 0), help);
 
         // Beside the owner, where it fits whole.
         const QRect wide(0, 0, 1920, 1050);
-        QTest::newRow("wide, owner in the corner: right") << chart << chartLeast << wide << Owner(QRect(0, 0, 632, 400)) << QPoint(632, 0);
+        QTest::newRow("wide, owner in the corner: right") << chart << chartLeast << wide << Owner(QRect(0, 0, 632, 400)) << QRect(QPoint(632, 0), chart);
         QTest::newRow("wide, owner at the right edge: left, level with it")
-            << help << helpLeast << wide << Owner(QRect(1288, 100, 632, 400)) << QPoint(528, 100);
+            << help << helpLeast << wide << Owner(QRect(1288, 100, 632, 400)) << QRect(QPoint(528, 100), help);
         QTest::newRow("wide, owner in the top middle: below, where it fits")
-            << chart << chartLeast << QRect(0, 0, 1400, 1050) << Owner(QRect(400, 0, 632, 400)) << QPoint(400, 400);
+            << chart << chartLeast << QRect(0, 0, 1400, 1050) << Owner(QRect(400, 0, 632, 400)) << QRect(QPoint(400, 400), chart);
         QTest::newRow("wide, owner low down: right, raised to stay on the screen")
-            << help << helpLeast << wide << Owner(QRect(100, 800, 632, 250)) << QPoint(732, 530);
+            << help << helpLeast << wide << Owner(QRect(100, 800, 632, 250)) << QRect(QPoint(732, 530), help);
         QTest::newRow("owner partly off the screen: right of what shows")
-            << chart << chartLeast << QRect(0, 0, 1280, 770) << Owner(QRect(-300, -20, 632, 400)) << QPoint(332, 0);
+            << chart << chartLeast << QRect(0, 0, 1280, 770) << Owner(QRect(-300, -20, 632, 400)) << QRect(QPoint(332, 0), chart);
         QTest::newRow("on the owner's screen, the second one")
-            << chart << chartLeast << QRect(1280, 0, 1920, 1050) << Owner(QRect(1300, 20, 632, 400)) << QPoint(1932, 20);
-    }
+            << chart << chartLeast << QRect(1280, 0, 1920, 1050) << Owner(QRect(1300, 20, 632, 400)) << QRect(QPoint(1932, 20), chart);
 
-    void aWindowOpensReadableOnTheScreenBesideOrOverItsOwner()
-    {
-        QFETCH(QSize, wanted);
-        QFETCH(QSize, least);
-        QFETCH(QRect, available);
-        QFETCH(Owner, owner);
-        QFETCH(QPoint, at);
-        QCOMPARE(Describe(PlaceWindowFrame(wanted, least, available, owner)), Describe(QRect(at, wanted)));
-    }
-
-    // Without an owner (the game's own window), and where the screen is smaller than a window.
-    void aWindowAloneOrLargerThanTheScreen_data()
-    {
-        QTest::addColumn<QSize>("wanted");
-        QTest::addColumn<QSize>("least");
-        QTest::addColumn<QRect>("available");
-        QTest::addColumn<Owner>("owner");
-        QTest::addColumn<QRect>("placed");
-
+        // Without an owner (the game's own window), and where the screen is smaller than a window.
         QTest::newRow("alone: centred") << QSize(632, 400) << QSize(500, 274) << QRect(0, 0, 1280, 770) << Owner()
                                         << QRect(324, 185, 632, 400);
         QTest::newRow("alone, larger than the screen: as large as the screen")
@@ -175,7 +158,7 @@ private slots:
             << QRect(0, 0, 640, 300);
     }
 
-    void aWindowAloneOrLargerThanTheScreen()
+    void aWindowOpensReadableOnTheScreenBesideOrOverItsOwner()
     {
         QFETCH(QSize, wanted);
         QFETCH(QSize, least);
