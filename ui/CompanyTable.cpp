@@ -7,13 +7,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 #include "MoneyFormat.h"
 
 namespace {
 
 constexpr int ColumnCount = 5;
-constexpr int ColumnWidths[ColumnCount] = {50, 50, 100, 100, 50}; // the least widths
+constexpr int ColumnWidths[ColumnCount] = {50, 50, 100, 100, 50}; // the design widths, and the proportions of the shares
 constexpr Qt::Alignment Alignments[ColumnCount] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
                                                    Qt::AlignRight};
 
@@ -45,6 +46,7 @@ CompanyTable::CompanyTable(const MoneyFormat& money, QWidget* parent) : QTreeWid
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed); // the table sets the widths as it is resized
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, ColumnWidths[c]);
     connect(this, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
@@ -67,11 +69,12 @@ void CompanyTable::Rebuild()
         for (int c = 0; c < ColumnCount; ++c)
             row->setTextAlignment(c, Alignments[c] | Qt::AlignVCenter);
     }
-    // A new game opens with no row marked: the player's eye goes to the numbers, not to A社.
-    setCurrentItem(nullptr);
+    // A new game opens with nothing checked or highlighted, the player's eye on the numbers;
+    // yet the keys have a row to start on, marked by the style while the table has them, so
+    // the first Space checks A社.
     clearSelection();
-    for (int c = 0; c < ColumnCount; ++c)
-        setColumnWidth(c, ColumnWidths[c]);
+    selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    FitColumns(); // the last game's long amounts are gone
 }
 
 void CompanyTable::ShowCompanies(const TGameState& state)
@@ -93,15 +96,58 @@ void CompanyTable::ShowCompanies(const TGameState& state)
 
 void CompanyTable::FitColumns()
 {
-    // The design widths are the least widths: a column widens when its longest text needs more,
-    // so no amount is cut short while the window has room for it.
-    for (int c = 0; c < ColumnCount; ++c) {
-        const int before = header()->sectionSize(c);
-        resizeColumnToContents(c); // the width the texts and the caption need
-        const int width = std::max(before, header()->sectionSize(c));
-        if (header()->sectionSize(c) != width)
-            header()->resizeSection(c, width);
+    // The design widths are the least widths: a column widens when its longest text or its
+    // caption needs more, so no amount is cut short; past that the room is shared.
+    QList<int> least;
+    for (int c = 0; c < ColumnCount; ++c)
+        least << std::max({ColumnWidths[c], sizeHintForColumn(c), header()->sectionSizeHint(c)});
+    const QList<int> widths = ShareWidths(QList<int>(std::begin(ColumnWidths), std::end(ColumnWidths)), least, viewport()->width());
+    for (int c = 0; c < ColumnCount; ++c)
+        if (header()->sectionSize(c) != widths[c])
+            header()->resizeSection(c, widths[c]);
+}
+
+QList<int> CompanyTable::ShareWidths(const QList<int>& designWidths, const QList<int>& leastWidths, int available)
+{
+    QList<int> widths = leastWidths;
+    QList<bool> held(widths.size(), false); // held at the least width
+    for (bool settled = false; !settled;) {
+        // The room the columns not held share, in proportion to their design widths.
+        long long room = available;
+        long long weight = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            if (held[i])
+                room -= leastWidths[i];
+            else
+                weight += designWidths[i];
+        }
+        if (weight == 0 || room <= 0)
+            return leastWidths;
+        settled = true;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            if (!held[i] && leastWidths[i] * weight > room * designWidths[i]) {
+                held[i] = true; // its share is too small: held, and the others share again
+                settled = false;
+            }
+        }
+        if (!settled)
+            continue;
+        // The shares, rounded down; what the rounding leaves over goes one pixel a column from the left.
+        long long given = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            if (!held[i]) {
+                widths[i] = static_cast<int>(room * designWidths[i] / weight);
+                given += widths[i];
+            }
+        }
+        for (qsizetype i = 0; i < widths.size() && given < room; ++i) {
+            if (!held[i]) {
+                ++widths[i];
+                ++given;
+            }
+        }
     }
+    return widths;
 }
 
 Selection CompanyTable::Checked() const
@@ -123,13 +169,20 @@ void CompanyTable::SetChecked(const Selection& rows)
 bool CompanyTable::event(QEvent* event)
 {
     const bool handled = QTreeWidget::event(event);
-    // A new game marks no row, so a frame in the highlight colour shows where the arrows and
-    // Space go while the table has the keyboard.
+    // A frame in the highlight colour shows that the table has the keyboard.
     if (event->type() == QEvent::Paint && hasFocus()) {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::Highlight));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    return handled;
+}
+
+bool CompanyTable::viewportEvent(QEvent* event)
+{
+    const bool handled = QTreeWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        FitColumns(); // the room to share has changed
     return handled;
 }
 

@@ -2,6 +2,7 @@
 // The company table: a row per company with the check box that selects it for the next command.
 #pragma once
 
+#include <QList>
 #include <QTreeWidget>
 
 #include "Selection.h"
@@ -11,7 +12,8 @@ class MoneyFormat;
 
 // Row i always shows company i. The check boxes are the selection: only the player, a new game
 // and the selection rules change them, never a month or a command. From the keyboard the
-// arrows move along the rows and Space checks or unchecks the row under the cursor.
+// arrows move along the rows and Space checks or unchecks the row under the cursor. The columns
+// share the table's width in their design proportions, numbers right-aligned.
 class CompanyTable : public QTreeWidget {
     Q_OBJECT
 
@@ -27,8 +29,15 @@ public:
     Selection Checked() const;
     void SetChecked(const Selection& rows);
 
+    // The columns' widths in `available` pixels: shared in proportion to their design widths,
+    // each at least its least width (its design width, or its texts' when wider); a column held
+    // at its least width leaves the rest to the others, in proportion. Together exactly
+    // `available`, unless the least widths need more, when each gets its least.
+    static QList<int> ShareWidths(const QList<int>& designWidths, const QList<int>& leastWidths, int available);
+
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -9,11 +9,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "GameNumberInput.h"
+#include "PhraseText.h"
 
 namespace {
+
+const char* const CopyText = "番号のコピー";
+const char* const CopiedText = "コピーしました";
 
 QPushButton* MakeButton(const char* name, const char* text, QWidget* parent)
 {
@@ -32,7 +40,8 @@ QLabel* MakeLabel(const char* text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, QWidget* parent) : QDialog(parent)
+GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, Confirm confirm, QWidget* parent)
+    : QDialog(parent), m_confirm(std::move(confirm))
 {
     setObjectName(QStringLiteral("GameNumberDialog"));
     setWindowTitle(QStringLiteral("ゲーム番号"));
@@ -43,7 +52,7 @@ GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, QWidget* parent)
     CurrentNumber = new QLineEdit(QString::number(currentNumber), this);
     CurrentNumber->setObjectName(QStringLiteral("CurrentNumber"));
     CurrentNumber->setReadOnly(true);
-    CopyButton = MakeButton("CopyButton", "番号のコピー", this);
+    CopyButton = MakeButton("CopyButton", CopyText, this);
 
     NumberField = new QLineEdit(this);
     NumberField->setObjectName(QStringLiteral("NumberField"));
@@ -51,11 +60,26 @@ GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, QWidget* parent)
     StartButton = MakeButton("StartButton", "この番号で始める", this);
     ProblemLabel = new QLabel(this);
     ProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
-    ProblemLabel->setAccessibleName(QStringLiteral("入力の確認"));
+    // As wide as the longest word it may say, so the dialog keeps its width while the player types.
+    int problemWidth = 0;
+    for (const QString& problem : GameNumberInput::Problems())
+        problemWidth = std::max(problemWidth, ProblemLabel->fontMetrics().horizontalAdvance(problem));
+    ProblemLabel->setMinimumWidth(problemWidth + 2 * ProblemLabel->margin());
+    // The same for the copy button, which says for a moment that it copied.
+    int copyWidth = 0;
+    for (const char* text : {CopiedText, CopyText}) {
+        CopyButton->setText(QString::fromUtf8(text));
+        copyWidth = std::max(copyWidth, CopyButton->sizeHint().width());
+    }
+    CopyButton->setMinimumWidth(copyWidth);
 
-    auto* explanation = new QLabel(QStringLiteral("同じ番号で始めたゲームは、同じ操作をすれば毎月同じように進みます。"
-                                                  "番号を友だちに教えれば、同じ市場で遊べます。"),
-                                   this);
+    auto* explanation = new QLabel(this);
+    SetPhraseText(*explanation, {QStringLiteral("同じ番号で"), QStringLiteral("始めた"), QStringLiteral("ゲームは、"),
+                                 QStringLiteral("同じ操作を"), QStringLiteral("すれば"), QStringLiteral("毎月"),
+                                 QStringLiteral("同じように"), QStringLiteral("進みます。"), QStringLiteral("番号を"),
+                                 QStringLiteral("友だちに"), QStringLiteral("教えれば、"), QStringLiteral("同じ"),
+                                 QStringLiteral("市場で"), QStringLiteral("遊べます。")});
+    explanation->setObjectName(QStringLiteral("Explanation"));
     explanation->setWordWrap(true);
 
     auto* grid = new QGridLayout;
@@ -78,8 +102,7 @@ GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, QWidget* parent)
     column->addLayout(grid);
     column->addLayout(buttons);
 
-    connect(CopyButton, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(CurrentNumber->text()); });
+    connect(CopyButton, &QPushButton::clicked, this, &GameNumberDialog::copyNumber);
     connect(NumberField, &QLineEdit::textChanged, this, &GameNumberDialog::numberEdited);
     connect(NumberField, &QLineEdit::returnPressed, this, &GameNumberDialog::start);
     connect(StartButton, &QPushButton::clicked, this, &GameNumberDialog::start);
@@ -88,11 +111,21 @@ GameNumberDialog::GameNumberDialog(std::uint32_t currentNumber, QWidget* parent)
     NumberField->setFocus();
 }
 
+void GameNumberDialog::copyNumber()
+{
+    QGuiApplication::clipboard()->setText(CurrentNumber->text());
+    // Said on the button itself, where the player looks, and heard as its new name.
+    CopyButton->setText(QString::fromUtf8(CopiedText));
+    QTimer::singleShot(CopiedMilliseconds, CopyButton, [button = CopyButton] { button->setText(QString::fromUtf8(CopyText)); });
+}
+
 void GameNumberDialog::numberEdited()
 {
     // One quiet word under the field, renewed as the player types: never a box per keystroke.
+    // A screen reader hears it with the field, as the field's description.
     const GameNumberInput input = GameNumberInput::Read(NumberField->text());
     ProblemLabel->setText(input.Problem);
+    NumberField->setAccessibleDescription(input.Problem);
     StartButton->setEnabled(input.Number.has_value());
 }
 
@@ -101,6 +134,10 @@ void GameNumberDialog::start()
     const GameNumberInput input = GameNumberInput::Read(NumberField->text());
     if (!input.Number)
         return;
+    if (m_confirm && !m_confirm(this)) {
+        NumberField->setFocus(); // the number stays, to start after all or to change
+        return;
+    }
     m_chosen = input.Number;
     accept();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -16,4 +17,6 @@ struct GameNumberInput {
     // Blanks around the number are ignored, as are full-width ones; a Japanese keyboard often
     // types full-width digits, so ０..９ count as 0..9.
     static GameNumberInput Read(const QString& text);
+    // Every problem Read may tell, so the dialog can make room for the longest.
+    static QStringList Problems();
 };

@@ -4,7 +4,9 @@
 
 #include <QStringDecoder>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,10 +62,26 @@ QString PlatformFormat(const std::shared_ptr<void>& platform, double yen)
 
 #else
 
+// Money where the player has no regional settings (the C or POSIX locale, which knows no
+// currency and no grouping): the form a Japanese system writes by default, as the game is
+// Japanese. The yen sign first, the minus after it, groups of three, no decimals.
+QString JapaneseForm(double yen)
+{
+    // Rounded as strfmon rounds a Japanese amount; the longest double has 309 digits.
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(yen));
+    QString digits = QString::fromLatin1(whole);
+    const bool zero = digits.count(QLatin1Char('0')) == digits.size();
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return QStringLiteral("￥") + (yen < 0 && !zero ? QStringLiteral("-") : QString()) + digits;
+}
+
 // The C library's locale for money, and the character set it writes money in.
 struct PosixMoney {
     locale_t locale = static_cast<locale_t>(nullptr);
     QByteArray characterSet;
+    bool noSettings = false; // no currency symbol and no grouping: the C or POSIX locale
     ~PosixMoney()
     {
         if (locale != static_cast<locale_t>(nullptr))
@@ -92,12 +110,21 @@ std::shared_ptr<void> OpenPlatformLocale(const QByteArray& name)
     if (money->locale == static_cast<locale_t>(nullptr))
         return nullptr;
     money->characterSet = nl_langinfo_l(CODESET, money->locale);
+    // localeconv reads the calling thread's locale, so it is asked under this one for a moment.
+    const locale_t before = uselocale(money->locale);
+    const lconv* conventions = localeconv();
+    const auto empty = [](const char* text) { return text == nullptr || *text == '\0'; };
+    money->noSettings = empty(conventions->currency_symbol) && empty(conventions->int_curr_symbol) &&
+                        (empty(conventions->mon_grouping) || conventions->mon_grouping[0] == CHAR_MAX);
+    uselocale(before);
     return money;
 }
 
 QString PlatformFormat(const std::shared_ptr<void>& platform, double yen)
 {
     const auto& money = *static_cast<const PosixMoney*>(platform.get());
+    if (money.noSettings)
+        return JapaneseForm(yen);
     // The longest amount a double can hold has 309 digits, a separator every three of them, a
     // sign and a symbol: this always fits.
     char text[1024];

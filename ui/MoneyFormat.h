@@ -12,6 +12,8 @@
 // place and spacing, the sign's position, grouping and decimals, all as strfmon writes them); on
 // Windows the user's currency format. Where the C library does not have the player's locale,
 // Qt's standard currency form of that locale is used (a minus sign, never accounting brackets).
+// Where no settings are set at all (the C or POSIX locale, with no currency symbol and no
+// grouping), the Japanese default form: ￥50,000,000, ￥-785,792.
 class MoneyFormat {
 public:
     // The player's own settings, from the environment (LC_ALL, LC_MONETARY, LANG).

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -136,6 +137,10 @@ void TMainForm::createControls()
     HintMemo->setFrameShape(QFrame::NoFrame);
     HintMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     HintMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Out of the Tab order: a read-only text has nothing for the keys, and a click on it leaves
+    // them where they were. A screen reader hears the hint on the arrows that step through them.
+    HintMemo->setFocusPolicy(Qt::NoFocus);
+    HintMemo->setAccessibleName(QStringLiteral("ヒント"));
     hintRow->addWidget(HintMemo);
     UpDown1 = new HorizontalUpDown(HintPanel);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -211,6 +216,10 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // The game takes the keys as it opens, the table first: a window manager would give them,
+    // but without one they would go nowhere until the player clicks.
+    ListView1->setFocus(Qt::ActiveWindowFocusReason);
+    activateWindow();
     // Posted, so the window is mapped and painted before the first box covers it.
     QTimer::singleShot(0, this, [this] { reportStartUpErrors(); });
 }
@@ -361,6 +370,8 @@ void TMainForm::ShowHintText()
 {
     HintMemo->clear();
     HintMemo->appendPlainText(HintText(UpDown1->position()));
+    for (QToolButton* arrow : {UpDown1->backButton(), UpDown1->forwardButton()})
+        arrow->setAccessibleDescription(HintMemo->toPlainText());
 }
 
 // ---- Keyboard ----

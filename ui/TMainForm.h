@@ -145,6 +145,8 @@ private:
     void reportError(const QString& text);
     QString money(double yen) const;
     void reportStartUpErrors();
+    // Makes the game's shortcut keys work in another window of the game too.
+    void shareShortcuts(QWidget& window, bool windowHasText);
     void menuOpened();
     void menuClosed();
     // The least width of the window's inside at which every status panel shows whole.

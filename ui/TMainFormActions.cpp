@@ -138,6 +138,20 @@ void TMainForm::createActions()
     }
 }
 
+// The game runs on while the help or the chart is in front, so the game's keys work there too:
+// Esc stops the clock, F1 and Ctrl+R bring the help and the chart forward. In a window with text
+// of its own, the keys that edit or select text (Ctrl+A) stay the text's.
+void TMainForm::shareShortcuts(QWidget& window, bool windowHasText)
+{
+    for (QAction* act : actions()) {
+        if (act->shortcut().isEmpty())
+            continue;
+        if (windowHasText && QKeySequence::keyBindings(QKeySequence::SelectAll).contains(act->shortcut()))
+            continue;
+        window.addAction(act);
+    }
+}
+
 void TMainForm::menuOpened()
 {
     QWidget* focus = QApplication::focusWidget();
@@ -198,11 +212,14 @@ void TMainForm::GameStartCmdExecute()
 void TMainForm::GameNumberCmdExecute()
 {
     ClockPause pause(Timer1);
-    GameNumberDialog dialog(m_session.Seed(), this);
+    // A numbered game is a new game like any other: the player is asked first, over the dialog,
+    // which stays open with the number on a no.
+    GameNumberDialog dialog(
+        m_session.Seed(),
+        [this](QWidget* over) { return m_dialogs.AskYesNo(over, QStringLiteral("ゲームを最初からやり直します。よろしいですか？")); },
+        this);
     m_dialogs.Run(dialog);
-    // A numbered game is a new game like any other: the player is asked first.
-    const std::optional<std::uint32_t> number = dialog.ChosenNumber();
-    if (number && m_dialogs.AskYesNo(this, QStringLiteral("ゲームを最初からやり直します。よろしいですか？")))
+    if (const std::optional<std::uint32_t> number = dialog.ChosenNumber())
         setUpGame(number);
 }
 
@@ -231,6 +248,7 @@ void TMainForm::HelpTopicSearch1Execute()
             return;
         }
         m_helpWindow = help;
+        shareShortcuts(*help, true);
         PlaceWindow(*help, this);
     }
     m_helpWindow->ShowTopicFinder();
@@ -243,10 +261,7 @@ void TMainForm::HistoryCmdExecute()
         m_historyChart = new HistoryChartWindow(m_session.History(), [this](double yen) { return money(yen); }, this);
         m_historyChart->setWindowIcon(windowIcon());
         PlaceWindow(*m_historyChart, this);
-        // The game runs on while the chart is in front: Esc stops it from there too, and the
-        // chart's own key brings it forward as from the game.
-        m_historyChart->addAction(SpeedStopCmd);
-        m_historyChart->addAction(HistoryCmd);
+        shareShortcuts(*m_historyChart, false);
     }
     m_historyChart->ShowAndRaise();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where a window of the game opens: wholly on its screen, and beside the game's window when there is room.
+// Where a window of the game opens: wholly on its screen, readable, and beside the game's window when it fits there.
 #include "WindowPlacement.h"
 
 #include <QMargins>
@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace {
 
@@ -21,9 +20,27 @@ QRect Inside(QPoint at, QSize size, const QRect& area)
     return QRect(at, size);
 }
 
-long long Area(const QRect& rect)
+// Where, along one axis, a window of `length` inside the area [areaStart, areaStart + areaLength)
+// overlaps the owner's [ownerStart, ownerStart + ownerLength) the least. The overlap grows and
+// shrinks again as the window slides, so it is least at one end of the area; where every place
+// covers as much, the window is centred on the owner. Ends that cover about as much (within a
+// tenth) count as one, and then the right or lower end goes first, which leaves the owner's
+// menus and company names in sight. A window longer than the area starts at it.
+int LeastOverlapping(int ownerStart, int ownerLength, int length, int areaStart, int areaLength)
 {
-    return rect.isEmpty() ? 0 : static_cast<long long>(rect.width()) * rect.height();
+    const int first = areaStart;
+    const int last = areaStart + areaLength - length;
+    if (last <= first)
+        return first;
+    const int centred = std::clamp(ownerStart + (ownerLength - length) / 2, first, last);
+    const auto overlap = [&](int start) {
+        return static_cast<long long>(
+            std::max(0, std::min(start + length, ownerStart + ownerLength) - std::max(start, ownerStart)));
+    };
+    const long long least = std::min(overlap(first), overlap(last));
+    if (overlap(centred) == least)
+        return centred; // every place covers as much
+    return overlap(last) * 10 <= least * 11 ? last : first;
 }
 
 enum class Side { Right, Left, Below, Above };
@@ -74,31 +91,17 @@ QRect PlaceWindowFrame(QSize wanted, QSize least, const QRect& available, const 
         return Inside(centred.topLeft(), size, available);
     }
 
-    // Beside the owner, in the side with room for the most of the window, shrunk to that room
-    // if need be but never below its least size.
-    std::optional<QRect> beside;
     for (const Side side : Sides) {
         const QRect space = Space(side, *owner, available).intersected(available);
-        if (space.width() < least.width() || space.height() < least.height())
-            continue;
-        const QSize fitting = size.boundedTo(space.size());
-        if (!beside || Area(QRect(QPoint(), fitting)) > Area(*beside))
-            beside = Inside(Touching(side, *owner, fitting), fitting, space);
+        if (space.width() >= size.width() && space.height() >= size.height())
+            return Inside(Touching(side, *owner, size), size, space);
     }
-    if (beside)
-        return *beside;
 
-    // No room beside it: over it, as little as can be.
-    QRect best;
-    long long covered = std::numeric_limits<long long>::max();
-    for (const Side side : Sides) {
-        const QRect placed = Inside(Touching(side, *owner, size), size, available);
-        if (const long long over = Area(placed.intersected(*owner)); over < covered) {
-            best = placed;
-            covered = over;
-        }
-    }
-    return best;
+    // It fits beside the owner on no side, so across and down it overlaps the owner wherever it
+    // goes: the covered area is the product of the two overlaps, and each is least on its own.
+    return QRect(QPoint(LeastOverlapping(owner->left(), owner->width(), size.width(), available.left(), available.width()),
+                        LeastOverlapping(owner->top(), owner->height(), size.height(), available.top(), available.height())),
+                 size);
 }
 
 void PlaceWindow(QWidget& window, const QWidget* owner, std::optional<QSize> wanted)

@@ -57,11 +57,14 @@ private slots:
     void searchFindsTheTextInTheSectionsOnly_data();
     void searchFindsTheTextInTheSectionsOnly();
     void searchHitsLieOnTheFoundText();
+    void searchFindsWordsByTheirReadingAsTheKeywordsDo_data();
+    void searchFindsWordsByTheirReadingAsTheKeywordsDo();
     void linksIntoTheDocumentLeadToTheirAnchor_data();
     void linksIntoTheDocumentLeadToTheirAnchor();
     void aFileThatCannotBeReadIsRefusedWithAMessageNamingIt_data();
     void aFileThatCannotBeReadIsRefusedWithAMessageNamingIt();
     void everyKeywordOfTheShippedHelpLeadsToAPlaceInIt();
+    void theShippedHelpFindsItsKeywordsByTheirReadings();
 
 private:
     HelpDocument m_document = load(fixturePath());
@@ -166,14 +169,56 @@ void HelpDocumentTest::searchHitsLieOnTheFoundText()
     shown.setHtml(m_document.Html());
     const HelpDocument::SearchResult result = m_document.Search("資金投入");
     QCOMPARE(result.Hits.size(), 2);
-    for (int hit : result.Hits) {
+    for (const HelpDocument::Hit& hit : result.Hits) {
         QTextCursor cursor(&shown);
-        cursor.setPosition(hit);
-        cursor.setPosition(hit + 4, QTextCursor::KeepAnchor);
+        cursor.setPosition(hit.Position);
+        cursor.setPosition(hit.Position + hit.Length, QTextCursor::KeepAnchor);
         QCOMPARE(cursor.selectedText(), QStringLiteral("資金投入"));
     }
-    QCOMPARE(result.Sections[1].First, result.Hits[1]);
-    QCOMPARE(m_document.SectionAt(result.Hits[1]), result.Sections[1].Section);
+    QCOMPARE(result.Sections[1].First.Position, result.Hits[1].Position);
+    QCOMPARE(m_document.SectionAt(result.Hits[1].Position), result.Sections[1].Section);
+}
+
+// What the keyword filter finds by a reading the search finds too: the word wherever it is
+// written, and the sections its keywords lead to.
+void HelpDocumentTest::searchFindsWordsByTheirReadingAsTheKeywordsDo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("byReading");
+    QTest::addColumn<QStringList>("found"); // heading and count of each section found
+    QTest::addColumn<QStringList>("marked"); // the text of every hit, in document order
+    QTest::newRow("a whole reading") << "ちょうし" << QStringList{"調子"} << QStringList{"はじめに 1"} << QStringList{"調子"};
+    QTest::newRow("in katakana") << "リシ" << QStringList{"利子"} << QStringList{"利子 4"}
+                                 << QStringList{"利子", "利子", "利子", "利子"};
+    QTest::newRow("the start of a reading, two keywords of one word") << "しき" << QStringList{"資金"}
+        << QStringList{"はじめに 1", "お金 0", "利子 1", "借金 2"} << QStringList{"資金", "資金", "資金", "資金"};
+    QTest::newRow("a keyword's section, though its word is not written there")
+        << "こんと" << QStringList{"Ctrl+A"} << QStringList{"キー操作 1"} << QStringList{"Ctrl+A"};
+    QTest::newRow("a reading's middle finds nothing") << "ょうし" << QStringList{} << QStringList{} << QStringList{};
+}
+
+void HelpDocumentTest::searchFindsWordsByTheirReadingAsTheKeywordsDo()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, byReading);
+    QFETCH(QStringList, found);
+    QFETCH(QStringList, marked);
+    const HelpDocument::SearchResult result = m_document.Search(text);
+    QCOMPARE(result.ByReading, byReading);
+    QStringList sections;
+    for (const HelpDocument::SectionHits& section : result.Sections)
+        sections << QStringLiteral("%1 %2").arg(m_document.Sections()[section.Section].Heading).arg(section.Count);
+    QCOMPARE(sections, found);
+    QTextDocument shown;
+    shown.setHtml(m_document.Html());
+    QStringList texts;
+    for (const HelpDocument::Hit& hit : result.Hits) {
+        QTextCursor cursor(&shown);
+        cursor.setPosition(hit.Position);
+        cursor.setPosition(hit.Position + hit.Length, QTextCursor::KeepAnchor);
+        texts << cursor.selectedText();
+    }
+    QCOMPARE(texts, marked);
 }
 
 void HelpDocumentTest::linksIntoTheDocumentLeadToTheirAnchor_data()
@@ -246,6 +291,34 @@ void HelpDocumentTest::everyKeywordOfTheShippedHelpLeadsToAPlaceInIt()
     QVERIFY(!help.Keywords().isEmpty());
     for (const HelpDocument::Keyword& keyword : help.Keywords())
         QVERIFY2(help.AnchorPosition(keyword.Anchor).has_value(), qPrintable(keyword.Text + " → #" + keyword.Anchor));
+}
+
+// The words a player looks up by ear in the game's own help: each is found by its reading, and
+// where a shorter word found lies inside a longer one (資金 in 資金投入) the longer is marked.
+void HelpDocumentTest::theShippedHelpFindsItsKeywordsByTheirReadings()
+{
+    const HelpDocument help = load(shippedHelpPath());
+    for (const char* reading : {"ちょうし", "ばいしゅう", "りし", "すいいぐらふ"})
+        QVERIFY2(!help.Search(QString::fromUtf8(reading)).Sections.isEmpty(), reading);
+
+    const HelpDocument::SearchResult found = help.Search(QStringLiteral("しきん"));
+    QCOMPARE(found.ByReading, (QStringList{"資金", "資金投入"}));
+    QTextDocument shown;
+    shown.setHtml(help.Html());
+    int longer = 0;
+    for (qsizetype i = 0; i < found.Hits.size(); ++i) {
+        const HelpDocument::Hit& hit = found.Hits[i];
+        if (i > 0)
+            QVERIFY(hit.Position >= found.Hits[i - 1].Position + found.Hits[i - 1].Length);
+        QTextCursor cursor(&shown);
+        cursor.setPosition(hit.Position);
+        cursor.setPosition(hit.Position + 4, QTextCursor::KeepAnchor);
+        if (cursor.selectedText() == QStringLiteral("資金投入")) {
+            QCOMPARE(hit.Length, 4);
+            ++longer;
+        }
+    }
+    QVERIFY(longer > 0);
 }
 
 QTEST_MAIN(HelpDocumentTest)

@@ -12,11 +12,12 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextLayout>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
+
+#include "LineStarts.h"
 
 namespace {
 
@@ -243,21 +244,21 @@ void HelpWindowTest::theSearchCountReadsAsASentenceAndWrapsOnlyBetweenItsPhrases
     const QString text = status->text();
     const qsizetype allowedBreak = text.indexOf(QLatin1Char(' ')) + 1;
     for (int width = 100; width <= 400; width += 10) {
-        QTextLayout layout(text, status->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            QVERIFY2(line.textStart() == 0 || line.textStart() == allowedBreak,
-                     qPrintable(QStringLiteral("width %1 breaks at %2").arg(width).arg(line.textStart())));
-        }
-        layout.endLayout();
+        for (const int start : LineStarts(text, status->font(), width))
+            QVERIFY2(start == 0 || start == allowedBreak, qPrintable(QStringLiteral("width %1 breaks at %2").arg(width).arg(start)));
     }
 
     search("株式公開");
     QCOMPARE(readable(status->text()), QStringLiteral("「株式公開」は見つかりませんでした。"));
+
+    // A reading names the words it found, and they are marked where they are written.
+    search("ちょうし");
+    QCOMPARE(readable(status->text()), QStringLiteral("「ちょうし」（調子）を含む項目が 1 個見つかりました。"));
+    QCOMPARE(status->accessibleName(), QStringLiteral("「ちょうし」（調子）を含む項目が 1 個見つかりました。")); // heard without the joiners
+    QCOMPARE(texts(control<QListWidget>("HelpSearchResults")), QStringList{"はじめに"});
+    const QList<QTextEdit::ExtraSelection> marks = control<QTextBrowser>("HelpBrowser")->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("調子"));
 }
 
 void HelpWindowTest::reopeningStartsAfreshAtTheTopicFinder()

@@ -14,6 +14,7 @@
 #include "GameHistory.h"
 #include "chart/HistoryChartView.h"
 #include "chart/HistoryChartWindow.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ struct ShownChart {
     explicit ShownChart(const GameHistory& history)
         : window(std::make_unique<HistoryChartWindow>(history, TestMoney))
     {
+        PlaceWindow(*window, nullptr); // sized to the screen, as the game opens it
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
         view = window->View();

@@ -379,12 +379,14 @@ private slots:
         const std::uint32_t first = rig.window->session().Seed();
         QString shownNumber;
         bool pausedUnder = false;
+        bool openAfterNo = false;
         rig.dialogs.runDialog = [&](QDialog& dialog) {
             auto& numbers = static_cast<GameNumberDialog&>(dialog);
             shownNumber = numbers.CurrentNumber->text();
             pausedUnder = !rig.window->Timer1.isTicking();
             numbers.NumberField->setText(QStringLiteral("１２３４５"));
             QTest::mouseClick(numbers.StartButton, Qt::LeftButton);
+            openAfterNo = dialog.result() != QDialog::Accepted && numbers.NumberField->text() == QStringLiteral("１２３４５");
             return dialog.result();
         };
         rig.window->Timer1Timer();
@@ -392,6 +394,7 @@ private slots:
         QCOMPARE(shownNumber, QString::number(first));
         QVERIFY(pausedUnder);
         QCOMPARE(rig.dialogs.shown.back().text, QStringLiteral("ゲームを最初からやり直します。よろしいですか？"));
+        QVERIFY(openAfterNo);
         QCOMPARE(rig.window->session().Seed(), first);
         QCOMPARE(rig.panel(0), QStringLiteral("2001年02月"));
         QVERIFY(rig.window->Timer1.isTicking());

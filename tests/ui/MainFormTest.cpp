@@ -3,6 +3,7 @@
 // window's size, the hints, the About box, help and the volume control, through its real widgets offscreen.
 #include <QTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -12,6 +13,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <numeric>
+
+#include "CompanyTable.h"
 #include "GameAppearance.h"
 #include "HintTexts.h"
 #include "TAboutForm.h"
@@ -48,8 +53,8 @@ private slots:
         }
         QCOMPARE(rig.panel(0), QStringLiteral("2001年01月"));
         QCOMPARE(rig.panel(1), QStringLiteral("資金 ") + Money(50'000'000));
-        if (qgetenv("LC_ALL") == "C.UTF-8") // as ctest runs it: the C library's own plain form
-            QCOMPARE(rig.panel(1), QStringLiteral("資金 50000000.00"));
+        if (qgetenv("LC_ALL") == "C.UTF-8") // as ctest runs it: no regional settings, so the Japanese form
+            QCOMPARE(rig.panel(1), QStringLiteral("資金 ￥50,000,000"));
         QCOMPARE(rig.panel(2), QStringLiteral("総月収 ") + Money(0));
         QCOMPARE(rig.panel(3), QStringLiteral("スピード：遅い"));
         QCOMPARE(rig.panel(4), QString());
@@ -191,24 +196,78 @@ private slots:
         }
     }
 
-    void aMoneyColumnWidensForItsLongestAmountAndANewGameNarrowsItAgain()
+    // The columns share the table's width in their design proportions (50 : 50 : 100 : 100 : 50),
+    // each at least its design width or its texts' width.
+    void theColumnsShareTheWidthInTheirDesignProportions_data()
+    {
+        QTest::addColumn<QList<int>>("least");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("widths");
+        const QList<int> design{50, 50, 100, 100, 50};
+        QTest::newRow("the table at the window's design size") << design << 630 << QList<int>{90, 90, 180, 180, 90};
+        QTest::newRow("a wide window: the rounding's pixels from the left") << design << 1200 << QList<int>{172, 172, 343, 342, 171};
+        QTest::newRow("exactly the design widths") << design << 350 << design;
+        QTest::newRow("narrower than the design widths: each at its least") << design << 300 << design;
+        QTest::newRow("a long amount keeps its width, the others share the rest")
+            << QList<int>{50, 50, 230, 100, 50} << 630 << QList<int>{80, 80, 230, 160, 80};
+        QTest::newRow("a column held leaves too little for another, which is held too")
+            << QList<int>{50, 50, 230, 170, 50} << 630 << QList<int>{77, 77, 230, 170, 76};
+        QTest::newRow("amounts wider than the table: each at its least")
+            << QList<int>{50, 50, 300, 280, 50} << 630 << QList<int>{50, 50, 300, 280, 50};
+    }
+    void theColumnsShareTheWidthInTheirDesignProportions()
+    {
+        QFETCH(QList<int>, least);
+        QFETCH(int, available);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(CompanyTable::ShareWidths({50, 50, 100, 100, 50}, least, available), widths);
+    }
+
+    // The table as the player sees it: at the design size and wider the columns fill it in their
+    // proportions; an amount too long for its share widens its column, and a new game gives the
+    // room back.
+    void theTableUsesItsRoomAndAnAmountWidensItsColumn()
     {
         Rig rig;
-        QHeaderView* header = rig.table()->header();
-        QCOMPARE(header->sectionSize(2), 100);
-        QCOMPARE(header->sectionSize(3), 100);
+        QTreeWidget* table = rig.table();
+        QHeaderView* header = table->header();
+        const auto sections = [header] {
+            QList<int> widths;
+            for (int c = 0; c < 5; ++c)
+                widths << header->sectionSize(c);
+            return widths;
+        };
+        const auto inProportion = [](const QList<int>& widths) {
+            const int unit = widths[0];
+            return std::abs(widths[1] - unit) <= 1 && std::abs(widths[4] - unit) <= 1 && std::abs(widths[2] - 2 * unit) <= 2 &&
+                   std::abs(widths[3] - 2 * unit) <= 2;
+        };
+        for (const int width : {632, 1200}) {
+            rig.window->resize(width, 400);
+            QCoreApplication::processEvents();
+            const QList<int> widths = sections();
+            QCOMPARE(std::accumulate(widths.begin(), widths.end(), 0), table->viewport()->width());
+            QVERIFY2(inProportion(widths), qPrintable(QStringLiteral("%1: %2, %3, %4, %5, %6")
+                                                          .arg(width).arg(widths[0]).arg(widths[1]).arg(widths[2]).arg(widths[3]).arg(widths[4])));
+            QVERIFY(widths[2] > 100);
+        }
+        for (int c : {2, 3, 4})
+            QCOMPARE(table->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+
+        rig.window->resize(632, 400);
+        QCoreApplication::processEvents();
         rig.state().Companies[4].Value = 9e15;
         rig.state().Companies[4].Income = -4.5e14;
         rig.window->RefreshView();
-        const QFontMetrics metrics(rig.table()->font());
+        const QFontMetrics metrics(table->font());
         for (int c : {2, 3})
-            QVERIFY(header->sectionSize(c) > metrics.horizontalAdvance(rig.table()->topLevelItem(4)->text(c)));
-        QCOMPARE(header->sectionSize(0), 50); // the others keep their design widths
-        QCOMPARE(header->sectionSize(4), 50);
+            QVERIFY(header->sectionSize(c) > metrics.horizontalAdvance(table->topLevelItem(4)->text(c)));
+        for (int c : {0, 1, 4})
+            QVERIFY(header->sectionSize(c) >= 50);
 
         rig.dialogs.answers = {true};
         rig.menu("ゲーム(&G)", "最初から(&I)")->trigger();
-        QCOMPARE(header->sectionSize(2), 100);
+        QVERIFY(inProportion(sections()));
     }
 
     void theTableIsPlayedWithTheArrowsAndSpaceAndNamesEachRowsState()
@@ -216,25 +275,36 @@ private slots:
         Rig rig;
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         QTreeWidget* table = rig.table();
-        table->setFocus(Qt::TabFocusReason);
-        QVERIFY(table->hasFocus());
-        // A new game marks no row.
-        QCOMPARE(table->currentItem(), nullptr);
+        // The table has the keys from the start, on A社, with nothing highlighted or checked.
+        QCOMPARE(rig.window->focusWidget(), static_cast<QWidget*>(table));
+        QCOMPARE(table->currentItem(), table->topLevelItem(0));
         QVERIFY(table->selectedItems().isEmpty());
         QCOMPARE(table->accessibleName(), QStringLiteral("会社一覧"));
         QCOMPARE(table->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("A社 未選択"));
 
-        // Yet the table shows that it has the keyboard, in the frame around it.
+        // It shows that it has the keyboard, in the frame around it, and where they work, on
+        // the row the arrows and Space work on.
         const QColor highlight = table->palette().color(QPalette::Highlight);
         const auto frameColour = [table] { return table->grab().toImage().pixelColor(0, table->height() / 2); };
+        // A row is marked when it looks unlike an unmarked row (E社, never current here).
+        const auto rowMarked = [table](int row) {
+            const QImage rows = table->viewport()->grab().toImage();
+            const auto look = [&rows, table](int at) {
+                return rows.copy(table->visualRect(table->model()->index(at, 1))); // the 自社 cell, empty in a new game
+            };
+            return look(row) != look(4);
+        };
         QCOMPARE(frameColour(), highlight);
+        QVERIFY(rowMarked(0));
+        QVERIFY(!rowMarked(1));
         rig.window->findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus(Qt::TabFocusReason);
         QVERIFY(frameColour() != highlight);
+        QVERIFY(!rowMarked(0));
         table->setFocus(Qt::TabFocusReason);
 
-        QTest::keyClick(table, Qt::Key_Down);
-        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        // The first Space checks A社.
         QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, false, false, false}));
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Space);
@@ -255,9 +325,44 @@ private slots:
         // A selection rule is heard too.
         rig.menu("選択(&S)", "すべて選択(&A)")->trigger();
         QCOMPARE(table->topLevelItem(4)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("E社 選択"));
+        // A new game starts the keys on A社 again, with nothing checked or highlighted.
         rig.dialogs.answers = {true};
         rig.menu("ゲーム(&G)", "最初から(&I)")->trigger();
-        QCOMPARE(table->currentItem(), nullptr);
+        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        QVERIFY(table->selectedItems().isEmpty());
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(rig.checks(), (QList<bool>{true, false, false, false, false}));
+    }
+
+    // Tab goes round every control that takes keys: each is named for a screen reader and
+    // shows when it has them. The hint text is read, not played, so Tab passes it by.
+    void everyTabStopHasANameAndShowsItHasTheKeys()
+    {
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTreeWidget* table = rig.table();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+        QStringList stops;
+        QWidget* stop = table;
+        do {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(stop);
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), stop->metaObject()->className());
+            stops << name;
+            const QImage focused = stop->grab().toImage();
+            QTest::keyClick(stop, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY2(next != stop, qPrintable(name));
+            QVERIFY2(stop->grab().toImage() != focused, qPrintable(name + QStringLiteral(" shows no mark")));
+            stop = next;
+        } while (stop != table && stops.size() < 20);
+        QCOMPARE(stop, static_cast<QWidget*>(table));
+        QCOMPARE(stops, (QStringList{"会社一覧", "買収(P)", "売却(L)", "資金投入(F)", "停止(O)", "前のヒント", "次のヒント"}));
+        // The hint text is still named, and the arrows carry the hint they step through.
+        QCOMPARE(rig.window->findChild<QPlainTextEdit*>(QStringLiteral("HintMemo"))->accessibleName(), QStringLiteral("ヒント"));
+        QCOMPARE(rig.upDown()->forwardButton()->accessibleDescription(), HintText(1));
+        QTest::mouseClick(rig.upDown()->forwardButton(), Qt::LeftButton);
+        QCOMPARE(rig.upDown()->backButton()->accessibleDescription(), HintText(2));
     }
 
     // A menu opened with the mouse and closed with Esc gives the keyboard back to the table and
@@ -284,7 +389,7 @@ private slots:
         QTRY_COMPARE(rig.window->statusBar()->currentMessage(), QString());
         QTRY_COMPARE(rig.window->focusWidget(), static_cast<QWidget*>(table));
         QTest::keyClick(rig.window->focusWidget(), Qt::Key_Down);
-        QCOMPARE(table->currentItem(), table->topLevelItem(0));
+        QCOMPARE(table->currentItem(), table->topLevelItem(1));
     }
 
     // ---- Window size and the hint pane ----
@@ -429,6 +534,70 @@ private slots:
         QVERIFY(help->isVisible());
         auto* tabs = help->findChild<QTabWidget*>(QStringLiteral("HelpTabs"));
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("目次"));
+    }
+
+    // The game runs on behind the help and the chart, so its keys work there too: Esc stops the
+    // clock, F1 and Ctrl+R bring the help and the chart forward. Ctrl+A checks every company from
+    // the chart but is the help's own there (it selects text, as in any text); Ctrl+W closes
+    // either window.
+    void theGamesKeysWorkFromTheChartAndTheHelp_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("outcome");
+        for (const char* from : {"HistoryChartWindow", "HelpWindow"}) {
+            const bool help = QByteArray(from) == "HelpWindow";
+            QTest::addRow("Esc in %s", from) << from << QKeySequence(Qt::Key_Escape) << "clock stopped";
+            QTest::addRow("F1 in %s", from) << from << QKeySequence(Qt::Key_F1) << "HelpWindow in front";
+            QTest::addRow("Ctrl+R in %s", from) << from << QKeySequence(Qt::CTRL | Qt::Key_R) << "HistoryChartWindow in front";
+            QTest::addRow("Ctrl+A in %s", from) << from << QKeySequence(Qt::CTRL | Qt::Key_A)
+                                                << (help ? "nothing checked" : "all checked");
+            QTest::addRow("Ctrl+W in %s", from) << from << QKeySequence(Qt::CTRL | Qt::Key_W) << "closed";
+        }
+    }
+
+    void theGamesKeysWorkFromTheChartAndTheHelp()
+    {
+        QFETCH(QString, from);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, outcome);
+        Rig rig;
+        rig.window->HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");
+        rig.window->SpeedFastestCmd->trigger();
+        const auto shown = [](const QString& name) -> QWidget* {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == name && window->isVisible())
+                    return window;
+            return nullptr;
+        };
+        if (from == QStringLiteral("HelpWindow"))
+            rig.menu("ヘルプ(&H)", "トピックの検索(&T)")->trigger();
+        else
+            rig.window->HistoryCmd->trigger();
+        QWidget* window = shown(from);
+        QVERIFY(window);
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window); // the window itself, not one beside it
+
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
+
+        if (outcome == QStringLiteral("clock stopped")) {
+            QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedStopCmd"});
+            QVERIFY(window->isVisible());
+        } else if (outcome.endsWith(QStringLiteral(" in front"))) {
+            QWidget* front = shown(outcome.section(QLatin1Char(' '), 0, 0));
+            QVERIFY(front);
+            QTRY_COMPARE(QApplication::activeWindow(), front);
+        } else if (outcome == QStringLiteral("all checked")) {
+            QCOMPARE(rig.checks(), (QList<bool>{true, true, true, true, true}));
+        } else if (outcome == QStringLiteral("nothing checked")) {
+            QCOMPARE(rig.checks(), (QList<bool>{false, false, false, false, false}));
+        } else {
+            QVERIFY(!window->isVisible());
+        }
+        if (outcome != QStringLiteral("clock stopped"))
+            QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedFastestCmd"});
+        QVERIFY(rig.dialogs.shown.empty());
     }
 
     void theVolumeCommandStartsTheVolumeControl()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Money is written in the form of the player's regional settings, negative amounts with their
-// minus sign where the settings put it, checked against real locales built for the test.
+// minus sign where the settings put it, checked against real locales built for the test; without
+// settings (C, POSIX) in the Japanese form.
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -63,14 +64,19 @@ private slots:
             {"de_DE.UTF-8", 1e15, "1.000.000.000.000.000,00 €"},
             // The same in the Japanese EUC character set: the yen sign read in it.
             {"ja_JP.EUC-JP", -785'792, "￥-785,792"},
-            // The C locale knows no currency: plain digits with two decimals.
-            {"C", 50'000'000, "50000000.00"},
-            {"C", -785'792, "-785792.00"},
-            {"C", 0, "0.00"},
-            {"C", 1e15, "1000000000000000.00"},
+            // No regional settings (no currency, no grouping): the Japanese default form.
+            {"C", 50'000'000, "￥50,000,000"},
+            {"C", -785'792, "￥-785,792"},
+            {"C", 0, "￥0"},
+            {"C", -0.4, "￥0"},
+            {"C", 712'582.4, "￥712,582"},
+            {"C", 999.6, "￥1,000"},
+            {"C", 1e15, "￥1,000,000,000,000,000"},
+            {"POSIX", -1e15, "￥-1,000,000,000,000,000"},
+            {"C.UTF-8", -785'792, "￥-785,792"},
         };
         for (const Row& row : rows)
-            QTest::addRow("%s %.0f", row.locale, row.yen) << QByteArray(row.locale) << row.yen << QString::fromUtf8(row.expected);
+            QTest::addRow("%s %.1f", row.locale, row.yen) << QByteArray(row.locale) << row.yen << QString::fromUtf8(row.expected);
     }
 
     void writesTheRegionalForm()
@@ -108,6 +114,19 @@ private slots:
         qputenv("LC_ALL", "ja_JP.EUC-JP");
         QCOMPARE(MoneyFormat().Format(-785'792), QStringLiteral("￥-785,792"));
         qunsetenv("LC_ALL");
+        // Nothing set at all is the C locale.
+        const QByteArray monetary = qgetenv("LC_MONETARY");
+        const QByteArray language = qgetenv("LANG");
+        qunsetenv("LC_MONETARY");
+        qunsetenv("LANG");
+        QCOMPARE(MoneyFormat().Format(-785'792), QStringLiteral("￥-785,792"));
+        qputenv("LC_MONETARY", "en_US.UTF-8");
+        QCOMPARE(MoneyFormat().Format(-785'792), QStringLiteral("-$785,792.00"));
+        qunsetenv("LC_MONETARY");
+        if (!monetary.isEmpty())
+            qputenv("LC_MONETARY", monetary);
+        if (!language.isEmpty())
+            qputenv("LANG", language);
     }
 
 private:

@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
-#include <QGuiApplication>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,11 +78,13 @@ HistoryChartWindow::HistoryChartWindow(const GameHistory& history, HistoryChartV
     row->addWidget(legend);
     setCentralWidget(central);
 
-    // As large as suits the chart, but never larger than the screen it opens on.
-    QSize size(820, 500);
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    resize(size.expandedTo(minimumSizeHint()));
+    // The game's keys work here too (the main window shares them); this one closes the chart.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    // The size that suits the chart; where it opens, and how much of a small screen it takes,
+    // is the window placement's to decide.
+    resize(QSize(820, 500).expandedTo(minimumSizeHint()));
 }
 
 void HistoryChartWindow::HistoryChanged()

@@ -198,24 +198,66 @@ QList<int> HelpDocument::KeywordsMatching(const QString& filter) const
 HelpDocument::SearchResult HelpDocument::Search(const QString& text) const
 {
     SearchResult result;
-    const QString needle = foldWidth(text);
-    if (needle.isEmpty())
+    if (text.isEmpty())
         return result;
+    QList<Hit> hits;
+    findWord(text, hits);
+
+    // The words found by their readings, as the keyword filter finds them; a word whose own
+    // writing holds the text is found by the text already.
+    QList<int> keywordSections;
+    const QString reading = foldForFilter(text);
+    for (int i = 0; i < m_keywords.size() && !reading.isEmpty(); ++i) {
+        const Keyword& keyword = m_keywords[i];
+        const KeywordFolds& folds = m_keywordFolds[i];
+        if (keyword.Reading == keyword.Text || !folds.Reading.startsWith(reading) || folds.Text.contains(reading))
+            continue;
+        QString word = keyword.Text;
+        if (word.endsWith(u'）') && word.indexOf(u'（') > 0)
+            word.truncate(word.indexOf(u'（'));
+        if (!result.ByReading.contains(word)) {
+            result.ByReading.append(word);
+            findWord(word, hits);
+        }
+        if (const std::optional<int> position = AnchorPosition(keyword.Anchor))
+            keywordSections.append(SectionAt(*position));
+    }
+
+    // In document order; where two words are found at one place (資金 and 資金投入), the longer.
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.Position != b.Position ? a.Position < b.Position : a.Length > b.Length;
+    });
+    for (const Hit& hit : std::as_const(hits)) {
+        if (!result.Hits.isEmpty() && hit.Position < result.Hits.last().Position + result.Hits.last().Length)
+            continue;
+        result.Hits.append(hit);
+        const int section = SectionAt(hit.Position);
+        if (result.Sections.isEmpty() || result.Sections.last().Section != section)
+            result.Sections.append(SectionHits{section, 0, hit});
+        ++result.Sections.last().Count;
+    }
+    for (const int section : std::as_const(keywordSections)) {
+        const auto at = std::lower_bound(result.Sections.begin(), result.Sections.end(), section,
+                                         [](const SectionHits& found, int index) { return found.Section < index; });
+        if (section >= 0 && (at == result.Sections.end() || at->Section != section))
+            result.Sections.insert(at, SectionHits{section, 0, Hit{m_sections[section].Start, 0}});
+    }
+    return result;
+}
+
+void HelpDocument::findWord(const QString& word, QList<Hit>& hits) const
+{
+    const QString needle = foldWidth(word);
     for (const Block& block : m_blocks) {
         const QString& haystack = block.FoldedText;
         for (qsizetype at = haystack.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
              at = haystack.indexOf(needle, at + needle.size(), Qt::CaseInsensitive)) {
-            const int hit = block.Position + int(at);
-            const int section = SectionAt(hit);
-            if (section < 0 || m_sections[section].Anchor == IndexAnchor)
-                continue;
-            result.Hits.append(hit);
-            if (result.Sections.isEmpty() || result.Sections.last().Section != section)
-                result.Sections.append(SectionHits{section, 0, hit});
-            ++result.Sections.last().Count;
+            const int position = block.Position + int(at);
+            const int section = SectionAt(position);
+            if (section >= 0 && m_sections[section].Anchor != IndexAnchor)
+                hits.append(Hit{position, int(needle.size())});
         }
     }
-    return result;
 }
 
 std::optional<int> HelpDocument::AnchorPosition(const QString& anchor) const

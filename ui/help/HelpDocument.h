@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,15 +34,21 @@ public:
         QString Anchor;  // where it leads
         QString Label;   // as listed: the text, with its section's heading when two keywords share the text
     };
+    // A place a search found: the searched text, or a word found by its reading.
+    struct Hit {
+        int Position = 0;
+        int Length = 0;
+    };
     // The sections a search found its text in, each with how often and where first.
     struct SectionHits {
         int Section = 0; // index in Sections()
         int Count = 0;
-        int First = 0; // position of the first hit
+        Hit First; // at the section's start, with no length, where only a keyword leads to it
     };
     struct SearchResult {
-        QList<int> Hits;             // every place, in document order
+        QList<Hit> Hits;             // every place, in document order, none inside another
         QList<SectionHits> Sections; // in document order
+        QStringList ByReading;       // the words found by their readings, as the index writes them
     };
 
     // Reads the UTF-8 document at path. A missing, unreadable, empty or wrongly encoded file
@@ -70,7 +77,10 @@ public:
     // Every place the text occurs in the sections (the title's links and the index only point
     // at the topics, so a word found there would list them for every search). Latin letters
     // match in either case and either width; a match never runs across two paragraphs or table
-    // cells. The text is searched as given: trim it first.
+    // cells. The text is searched as given: trim it first. Besides, a text the keyword filter
+    // finds by the start of a reading (ちょうし, ばいしゅう) finds those keywords: every place
+    // their word occurs (without a note in brackets after it, as 目次（ヘルプ）), and the section
+    // each leads to.
     SearchResult Search(const QString& text) const;
 
     // Where an anchor's first character lies.
@@ -95,6 +105,8 @@ private:
     };
 
     void read(const QTextDocument& document);
+    // Every place the word occurs in the sections, as Search describes.
+    void findWord(const QString& word, QList<Hit>& hits) const;
 
     QString m_html;
     QString m_path; // absolute; empty for a document not read from a file

@@ -25,35 +25,13 @@
 
 #include <algorithm>
 
+#include "PhraseText.h"
+
 namespace {
 
 constexpr int AnchorRole = Qt::UserRole;  // keyword item: the anchor it leads to
 constexpr int SectionRole = Qt::UserRole; // contents and search items: the section index
-
-// Japanese runs its words together, so a narrow label would break a line anywhere, even inside
-// a word. Each phrase is glued with word joiners (its blanks made no-break spaces) so that lines
-// break only between the phrases, at the places a reader expects; a phrase that is one blank
-// stays an ordinary space between its neighbours.
-QString Phrases(const QStringList& phrases)
-{
-    constexpr QChar WordJoiner(0x2060);
-    constexpr QChar NoBreakSpace(0x00A0);
-    QStringList glued;
-    for (const QString& phrase : phrases) {
-        if (phrase == QStringLiteral(" ")) {
-            glued << phrase;
-            continue;
-        }
-        QString text;
-        for (qsizetype i = 0; i < phrase.size(); ++i) {
-            if (i > 0)
-                text += WordJoiner;
-            text += phrase[i] == QLatin1Char(' ') ? NoBreakSpace : phrase[i];
-        }
-        glued << text;
-    }
-    return glued.join(QString());
-}
+constexpr int ReadableCharacters = 60;     // the least line of the help's text
 
 } // namespace
 
@@ -87,10 +65,10 @@ void HelpWindow::startAfresh()
 {
     m_searchEdit->clear();
     m_searchResults->clear();
-    m_searchStatus->clear();
+    SetPhraseText(*m_searchStatus, {});
     m_searchedText.clear();
     m_found = {};
-    highlight({}, 0);
+    highlight({});
     m_keywordFilter->clear();
     m_contents->setCurrentItem(m_contents->topLevelItem(0));
     m_contents->scrollToTop();
@@ -107,6 +85,10 @@ void HelpWindow::createControls()
     // We follow links ourselves: anchors scroll within the one document, the rest goes to the
     // desktop (mail, web), which QTextBrowser would otherwise try to load as a page.
     m_browser->setOpenLinks(false);
+    // Never so narrow that the text no longer reads: room for a line of 60 characters.
+    m_browser->setMinimumWidth(ReadableCharacters * m_browser->fontMetrics().averageCharWidth() +
+                               m_browser->verticalScrollBar()->sizeHint().width() + 2 * m_browser->frameWidth() +
+                               2 * int(m_browser->document()->documentMargin()));
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::openLink);
 
     m_contents = new QTreeWidget;
@@ -180,7 +162,9 @@ void HelpWindow::createControls()
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
 
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    // Esc is the game's, which stops the clock from every window of it; the help closes with
+    // the usual key for closing a document.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
@@ -254,8 +238,8 @@ void HelpWindow::runSearch()
     m_found = m_document.Search(m_searchedText);
     m_searchResults->clear();
     if (m_searchedText.isEmpty()) {
-        m_searchStatus->clear();
-        highlight({}, 0);
+        SetPhraseText(*m_searchStatus, {});
+        highlight({});
         return;
     }
 
@@ -265,13 +249,21 @@ void HelpWindow::runSearch()
         item->setToolTip(QStringLiteral("%1 か所").arg(found.Count));
     }
     const QString quoted = QStringLiteral("「%1」").arg(m_searchedText);
-    m_searchStatus->setText(m_found.Sections.isEmpty()
-                                ? Phrases({quoted + QStringLiteral("は"), QStringLiteral("見つかりませんでした。")})
-                                : Phrases({quoted + QStringLiteral("を含む項目が"), QStringLiteral(" "),
-                                           QStringLiteral("%1 個見つかりました。").arg(m_found.Sections.size())}));
+    if (m_found.Sections.isEmpty()) {
+        SetPhraseText(*m_searchStatus, {quoted + QStringLiteral("は"), QStringLiteral("見つかりませんでした。")});
+    } else {
+        // The words found by their readings follow the text in brackets, each a phrase of its own.
+        QStringList phrases{quoted};
+        for (qsizetype i = 0; i < m_found.ByReading.size(); ++i)
+            phrases << (i == 0 ? QStringLiteral("（") : QString()) + m_found.ByReading[i] +
+                           (i + 1 < m_found.ByReading.size() ? QStringLiteral("、") : QStringLiteral("）"));
+        phrases.last() += QStringLiteral("を含む項目が");
+        phrases << QStringLiteral(" ") << QStringLiteral("%1 個見つかりました。").arg(m_found.Sections.size());
+        SetPhraseText(*m_searchStatus, phrases);
+    }
     if (m_searchResults->count() > 0)
         m_searchResults->setCurrentRow(0);
-    highlight(m_found.Hits, int(m_searchedText.size()));
+    highlight(m_found.Hits);
 }
 
 void HelpWindow::showSearchHit(QListWidgetItem* item)
@@ -285,21 +277,21 @@ void HelpWindow::showSearchHit(QListWidgetItem* item)
         return;
     scrollToTop(m_document.Sections()[section].Start);
     QTextCursor cursor(m_browser->document());
-    cursor.setPosition(found->First);
-    cursor.setPosition(found->First + int(m_searchedText.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(found->First.Position);
+    cursor.setPosition(found->First.Position + found->First.Length, QTextCursor::KeepAnchor);
     m_browser->setTextCursor(cursor);
     m_browser->ensureCursorVisible();
 }
 
-void HelpWindow::highlight(const QList<int>& hits, int length)
+void HelpWindow::highlight(const QList<HelpDocument::Hit>& hits)
 {
     QList<QTextEdit::ExtraSelection> selections;
     QTextCharFormat marked;
     marked.setBackground(QColor(0xFF, 0xE5, 0x70));
-    for (int hit : hits) {
+    for (const HelpDocument::Hit& hit : hits) {
         QTextCursor cursor(m_browser->document());
-        cursor.setPosition(hit);
-        cursor.setPosition(hit + length, QTextCursor::KeepAnchor);
+        cursor.setPosition(hit.Position);
+        cursor.setPosition(hit.Position + hit.Length, QTextCursor::KeepAnchor);
         selections.append(QTextEdit::ExtraSelection{cursor, marked});
     }
     m_browser->setExtraSelections(selections);

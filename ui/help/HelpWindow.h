@@ -47,7 +47,7 @@ private:
     void showSection(int sectionIndex);
     void showAnchor(const QString& anchor);
     void scrollToTop(int position);
-    void highlight(const QList<int>& hits, int length);
+    void highlight(const QList<HelpDocument::Hit>& hits);
 
     HelpDocument m_document;
     QString m_searchedText; // the text the current search results were made for
