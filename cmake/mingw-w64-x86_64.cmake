@@ -17,8 +17,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests and tools run under Wine when there is one.
+# Tests and tools run under Wine when there is one, without address randomisation: now and then
+# a randomly placed mapping holds the fixed address of Wine's shared user data, and the program
+# then never starts (tools/windows/wine.sh).
 find_program(ZAMIROKA_WINE NAMES wine64 wine)
-if(ZAMIROKA_WINE)
+find_program(ZAMIROKA_SETARCH setarch)
+if(ZAMIROKA_WINE AND ZAMIROKA_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZAMIROKA_SETARCH} -R ${ZAMIROKA_WINE})
+elseif(ZAMIROKA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZAMIROKA_WINE})
 endif()

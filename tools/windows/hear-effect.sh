@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Plays an effect with the Windows build's play_effect.exe under Wine and records what the test
-# sound server's null sink plays meanwhile: the effect must be heard. Run inside
+# sound server mixes meanwhile: the effect must be heard. Run inside
 # tools/with-test-audio.sh; WINEPREFIX names the Wine prefix to play in.
 # Usage: tools/windows/hear-effect.sh PLAY_EFFECT_EXE EFFECT_WAV
 set -euo pipefail
@@ -11,19 +11,26 @@ if [[ "${ZAMIROKA_TEST_PULSE:-}" != 1 ]]; then
     echo "Effect under Wine: not checked, there is no private sound server (see with-test-audio.sh above)"
     exit 0
 fi
-recording=$(mktemp "${TMPDIR:-/tmp}/zamiroka-effect.XXXXXX")
+# Wine's stream reaches a null sink's monitor only now and then (the recording stays silent
+# while it plays), so the effect is recorded where the server writes what it mixes: a pipe sink
+# made the default output for this check alone.
+folder=$(mktemp -d "${TMPDIR:-/tmp}/zamiroka-effect.XXXXXX")
+recording=$folder/recording.raw
 recorder=
 cleanup() {
     [[ -n "$recorder" ]] && kill "$recorder" 2>/dev/null
-    rm -f "$recording"
+    rm -rf "$folder"
 }
 trap cleanup EXIT
 
-parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=20 -d "$ZAMIROKA_TEST_PULSE_MONITOR" >"$recording" &
+pactl load-module module-pipe-sink file="$folder/mix" sink_name=zamiroka_effect_check \
+    format=s16le rate=44100 channels=1 use_system_clock_for_timing=yes >/dev/null
+pactl set-default-sink zamiroka_effect_check
+cat "$folder/mix" >"$recording" &
 recorder=$!
-sleep 0.5
+sleep 0.3
 played=0
-wine "$exe" "$effect" || played=$?
+setarch -R wine "$exe" "$effect" || played=$? # as tools/windows/wine.sh says
 sleep 0.5
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true

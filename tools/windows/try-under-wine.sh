@@ -45,7 +45,7 @@ export DISPLAY=:$(head -n 1 "$work/display")
 zamiroka_wine "$WINEPREFIX"
 
 # ---- The window --------------------------------------------------------------------------------
-(cd "$(dirname "$exe")" && exec wine "$(basename "$exe")") >"$work/game.log" 2>&1 &
+(cd "$(dirname "$exe")" && exec setarch -R wine "$(basename "$exe")") >"$work/game.log" 2>&1 &
 game=$!
 window=$(timeout 90 xdotool search --sync --onlyvisible --name '^ザミロカ$' 2>/dev/null | head -n 1) || true
 if [[ -z "$window" ]]; then

@@ -3,6 +3,13 @@
 # Wine prefix PREFIX for every Windows program the script starts after it.
 # shellcheck shell=bash
 
+# Wine maps its shared user data at a fixed address, which now and then something the kernel
+# placed at random already holds: the program then never starts ("failed to map the shared user
+# data", about one start in a thousand here). Without address randomisation every start finds
+# the same layout; the programs Wine starts inherit it. The build's toolchain file does the same.
+wine() { setarch -R wine "$@"; }
+wineboot() { setarch -R wineboot "$@"; }
+
 zamiroka_wine() {
     # Mono and Gecko are not wanted, so Wine does not offer to install them; nor is its chatter.
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
