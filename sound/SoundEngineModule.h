@@ -37,7 +37,7 @@ public:
     static QString ModulePath();
 
 private:
-    void OnLoaded(bool loaded, const QString& error);
+    void OnLoaded(CreateSoundEngineFunction create, SoundThreadsAbandonedFunction abandoned, const QString& error);
 
     SongPlayer& m_music;
     EffectPlayer& m_effects;
