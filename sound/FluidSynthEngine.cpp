@@ -65,8 +65,6 @@ public:
                     engine.Tell();
                 });
             });
-        m_song->SetWake(m_audio->Waker());
-        m_effects->SetWake(m_audio->Waker());
     }
 
     SongSynth& Song() override { return *m_song; }

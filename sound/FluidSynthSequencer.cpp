@@ -136,12 +136,6 @@ void FluidSynthSequencer::Loaded(std::shared_ptr<Synth> synth)
         m_onLoaded(synth != nullptr);
 }
 
-void FluidSynthSequencer::SetWake(std::function<void()> wake)
-{
-    std::lock_guard lock(m_lock);
-    m_wake = std::move(wake);
-}
-
 void FluidSynthSequencer::Render(float* left, float* right, int frames)
 {
     constexpr double FrameTime = 1e6 / SampleRate;
@@ -200,8 +194,8 @@ void FluidSynthSequencer::Wake()
 {
     std::lock_guard lock(m_lock);
     m_loaded.Ask([this](Synth&) {
-        if (m_wake)
-            m_wake();
+        if (WakeOutput)
+            WakeOutput();
     });
 }
 

@@ -304,10 +304,6 @@ private:
     std::vector<float> m_right = std::vector<float>(RenderFrames);
 };
 
-} // namespace
-
-namespace {
-
 void WakeUp(pa_mainloop& loop)
 {
     pa_mainloop_wakeup(&loop);
@@ -321,6 +317,15 @@ SoundOutput::SoundOutput(int sampleRate, std::vector<Stream> streams, StateHandl
     m_shared->rate = sampleRate;
     m_shared->streams = std::move(streams);
     m_shared->onState = std::move(onState);
+    for (const Stream& stream : m_shared->streams) {
+        // Weakly: the output holds the sources, which must not hold it.
+        stream.Sound->WakeOutput = [output = std::weak_ptr(m_shared)] {
+            if (const auto shared = output.lock()) {
+                std::lock_guard guard(shared->lock);
+                shared->loop.Ask(WakeUp);
+            }
+        };
+    }
     m_thread = SoundThread([shared = m_shared] { OutputThread(shared).Run(); });
 }
 
@@ -333,15 +338,4 @@ SoundOutput::~SoundOutput()
         m_shared->loop.Ask(WakeUp);
     }
     m_thread.Join();
-}
-
-std::function<void()> SoundOutput::Waker() const
-{
-    // Weakly: the streams' sources hold their sounds, whose wakers must not hold the output.
-    return [output = std::weak_ptr(m_shared)] {
-        if (const auto shared = output.lock()) {
-            std::lock_guard guard(shared->lock);
-            shared->loop.Ask(WakeUp);
-        }
-    };
 }
