@@ -130,8 +130,9 @@ void FluidSynthSequencer::Loaded(std::shared_ptr<Synth> synth)
     {
         std::lock_guard lock(m_lock);
         m_synth = synth;
-        m_loaded.Attach(synth.get()); // a song that started moving meanwhile is heard now
     }
+    if (synth && WakeOutput)
+        WakeOutput(); // a song that started moving meanwhile is heard now
     if (m_onLoaded)
         m_onLoaded(synth != nullptr);
 }
@@ -192,11 +193,9 @@ void FluidSynthSequencer::Follow(std::shared_ptr<SongTimeline> timeline)
 
 void FluidSynthSequencer::Wake()
 {
-    std::lock_guard lock(m_lock);
-    m_loaded.Ask([this](Synth&) {
-        if (WakeOutput)
-            WakeOutput();
-    });
+    // Before the SoundFont is in the song does not sound: the output finds nothing to open.
+    if (WakeOutput)
+        WakeOutput();
 }
 
 void FluidSynthSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)

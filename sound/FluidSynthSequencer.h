@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Handover.h"
 #include "OwnerLink.h"
 #include "PeakLimiter.h"
 #include "SongSynth.h"
@@ -53,7 +52,6 @@ private:
     LoadedHandler m_onLoaded;
     std::mutex m_lock; // guards what follows; taken after the timeline's lock when both are
     std::shared_ptr<Synth> m_synth;
-    Handover<Synth> m_loaded; // asked to wake the output while the SoundFont loads
     std::shared_ptr<SongTimeline> m_timeline;
     SoundThread m_loader;
     OwnerLink<FluidSynthSequencer> m_link;
