@@ -13,15 +13,14 @@ public:
 
     explicit ChangeReport(Tell tell = {}) : m_tell(std::move(tell)) {}
 
-    // Tells the state unless it was the last one told; true when told.
-    bool Set(const State& state)
+    // Tells the state unless it was the last one told.
+    void Set(const State& state)
     {
         if (m_told && *m_told == state)
-            return false;
+            return;
         m_told = state;
         if (m_tell)
             m_tell(state);
-        return true;
     }
     // The next state is told whatever it is.
     void Forget() { m_told.reset(); }

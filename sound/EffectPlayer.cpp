@@ -16,10 +16,8 @@ void EffectPlayer::Open()
     m_open = FileName;
     m_playAsked = false;
     m_voice.Forget();
-    const auto kept = m_kept.find(FileName);
-    m_sound = kept != m_kept.end() ? kept->second : nullptr;
-    if (m_sound || !m_reading.insert(FileName).second)
-        return;
+    if (!m_kept.try_emplace(FileName).second)
+        return; // kept, or being read
     MediaFile::OpenLater<WaveSound>(FileName, [poster = m_link.Poster(), path = FileName](MediaFile::Opened<WaveSound> opened) {
         poster([path, opened = std::move(opened)](EffectPlayer& player) { player.OnOpened(path, opened); });
     });
@@ -27,8 +25,8 @@ void EffectPlayer::Open()
 
 void EffectPlayer::OnOpened(const std::string& path, MediaFile::Opened<WaveSound> opened)
 {
-    m_reading.erase(path);
     if (!opened.Played) {
+        m_kept.erase(path);
         // Told even when another file was opened meanwhile: the player asked for this one.
         if (path == m_open)
             m_open.clear();
@@ -36,19 +34,18 @@ void EffectPlayer::OnOpened(const std::string& path, MediaFile::Opened<WaveSound
             Error(opened.Error);
         return;
     }
-    m_kept[path] = opened.Played;
-    if (path != m_open || m_sound)
-        return;
-    m_sound = std::move(opened.Played);
-    if (std::exchange(m_playAsked, false))
+    m_kept[path] = std::move(opened.Played);
+    if (path == m_open && std::exchange(m_playAsked, false))
         Play();
 }
 
 void EffectPlayer::Play()
 {
-    if (!m_sound) {
-        m_playAsked = !m_open.empty(); // still being read
-        return;
-    }
-    m_voice.Ask([sound = m_sound](EffectVoice& voice) { voice.Play(sound); });
+    const auto kept = m_kept.find(m_open);
+    if (kept == m_kept.end())
+        return; // closed
+    if (!kept->second)
+        m_playAsked = true; // still being read
+    else
+        m_voice.Ask([sound = kept->second](EffectVoice& voice) { voice.Play(sound); });
 }

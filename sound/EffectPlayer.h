@@ -5,7 +5,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "EffectVoice.h"
@@ -34,10 +33,8 @@ private:
     void OnOpened(const std::string& path, MediaFile::Opened<WaveSound> opened);
 
     Handover<EffectVoice> m_voice;
-    std::map<std::string, std::shared_ptr<const WaveSound>> m_kept; // by file name
-    std::set<std::string> m_reading;
-    std::string m_open;                       // the file open, or being read for opening
-    std::shared_ptr<const WaveSound> m_sound; // the open file's sound, once read
-    bool m_playAsked = false;                 // a play asked for while the file was read
+    std::map<std::string, std::shared_ptr<const WaveSound>> m_kept; // by file name; none while read
+    std::string m_open;       // the file open, or being read for opening
+    bool m_playAsked = false; // a play asked for while the file was read
     OwnerLink<EffectPlayer> m_link;
 };

@@ -130,16 +130,11 @@ void FluidSynthSequencer::Loaded(std::shared_ptr<Synth> synth)
     {
         std::lock_guard lock(m_lock);
         m_synth = synth;
-        m_loaded.Attach(synth.get()); // a song that started moving meanwhile is heard now
     }
+    if (synth && WakeOutput)
+        WakeOutput(); // a song that started moving meanwhile is heard now
     if (m_onLoaded)
         m_onLoaded(synth != nullptr);
-}
-
-void FluidSynthSequencer::SetWake(std::function<void()> wake)
-{
-    std::lock_guard lock(m_lock);
-    m_wake = std::move(wake);
 }
 
 void FluidSynthSequencer::Render(float* left, float* right, int frames)
@@ -198,11 +193,9 @@ void FluidSynthSequencer::Follow(std::shared_ptr<SongTimeline> timeline)
 
 void FluidSynthSequencer::Wake()
 {
-    std::lock_guard lock(m_lock);
-    m_loaded.Ask([this](Synth&) {
-        if (m_wake)
-            m_wake();
-    });
+    // Before the SoundFont is in the song does not sound: the output finds nothing to open.
+    if (WakeOutput)
+        WakeOutput();
 }
 
 void FluidSynthSequencer::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Handover.h"
 #include "OwnerLink.h"
 #include "PeakLimiter.h"
 #include "SongSynth.h"
@@ -32,9 +31,6 @@ public:
     // Waits for the loading thread at most a fraction of a second: one still busy is left behind.
     ~FluidSynthSequencer() override;
 
-    // Called when the song starts moving with the SoundFont in, so the output opens.
-    void SetWake(std::function<void()> wake);
-
     // Adds the next frames of the song to left and right (handed in silent), its peaks kept below
     // full scale: the one place its samples are made.
     void Render(float* left, float* right, int frames) override;
@@ -56,9 +52,7 @@ private:
     LoadedHandler m_onLoaded;
     std::mutex m_lock; // guards what follows; taken after the timeline's lock when both are
     std::shared_ptr<Synth> m_synth;
-    Handover<Synth> m_loaded; // asked to wake the output while the SoundFont loads
     std::shared_ptr<SongTimeline> m_timeline;
-    std::function<void()> m_wake;
     SoundThread m_loader;
     OwnerLink<FluidSynthSequencer> m_link;
     PeakLimiter m_limiter{SampleRate}; // a song a player brings may peak far above full scale; Render's alone

@@ -6,9 +6,7 @@
 #include <functional>
 #include <utility>
 
-// The same rule for every part whose back end arrives later: the sound engine for the devices,
-// the SoundFont for the song's synthesizer, the main loop for the output. Not locked: the owner
-// guards it as it guards the back end.
+// Not locked: the owner guards it as it guards the back end.
 template <class Backend>
 class Handover {
 public:
@@ -22,7 +20,6 @@ public:
         else
             m_kept = std::move(request);
     }
-    // What was kept is no longer wanted.
     void Forget() { m_kept = nullptr; }
 
     // The back end from now on, or none; a new one is handed what was asked meanwhile.

@@ -69,13 +69,10 @@ std::string MediaFile::ErrorText(Outcome outcome, const std::string& path, std::
         return file + "は再生できる " + std::string(kind) + " ファイルではありません。";
     case Outcome::Unreadable:
         return file + "を読み込めません（読み取りが許可されていないか、読み取りに失敗しました）。";
+    case Outcome::Hanging:
+        return file + "を読み込めませんでした（読み込みが終わりません）。";
     case Outcome::Read:
         break;
     }
     return {};
-}
-
-std::string MediaFile::TimedOutText(const std::string& path)
-{
-    return "ファイル「" + path + "」を読み込めませんでした（読み込みが終わりません）。";
 }

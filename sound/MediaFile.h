@@ -25,6 +25,7 @@ public:
         WrongKind,  // not a regular file, shorter than its signature, or another signature
         TooLarge,   // larger than the limit
         Unreadable, // there, but access is refused or the read failed part way
+        Hanging,    // the read had not ended after ReadLimit (OpenLater)
     };
 
     // A read that has not ended by then hangs (a dead network folder): the player is told. Far
@@ -37,8 +38,6 @@ public:
     // What the player is told about a file that was not Read: kind names the file's kind
     // ("WAVE", "MIDI") and limit its size limit ("16 MB").
     static std::string ErrorText(Outcome outcome, const std::string& path, std::string_view kind, std::string_view limit);
-    // What the player is told about a file whose reading does not end.
-    static std::string TimedOutText(const std::string& path);
 
     // A file opened as Media: the media, or the text that names the file and says why it
     // cannot be played.
@@ -72,7 +71,7 @@ public:
         auto opened = std::make_shared<Opened<Media>>();
         SoundThread::Watch([path, opened] { *opened = Open<Media>(path); }, ReadLimit,
             [path, opened, done = std::move(done)](bool ended) {
-                done(ended ? std::move(*opened) : Opened<Media>{nullptr, TimedOutText(path)});
+                done(ended ? std::move(*opened) : Opened<Media>{nullptr, ErrorText(Outcome::Hanging, path, Media::Kind, Media::Limit)});
             });
     }
 

@@ -7,12 +7,6 @@
 
 SampleVoice::SampleVoice(int outputRate) : m_outputRate(outputRate) {}
 
-void SampleVoice::SetWake(std::function<void()> wake)
-{
-    std::lock_guard lock(m_lock);
-    m_wake = std::move(wake);
-}
-
 void SampleVoice::Play(std::shared_ptr<const WaveSound> sound)
 {
     std::lock_guard lock(m_lock);
@@ -20,8 +14,8 @@ void SampleVoice::Play(std::shared_ptr<const WaveSound> sound)
         return; // still sounding: it sounds on
     m_sound = std::move(sound);
     m_position = 0;
-    if (m_wake)
-        m_wake();
+    if (WakeOutput)
+        WakeOutput();
 }
 
 void SampleVoice::Render(float* left, float* right, int frames)

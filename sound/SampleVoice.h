@@ -3,7 +3,6 @@
 // the output's frames at the output's rate.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -13,8 +12,6 @@
 class SampleVoice final : public EffectVoice, public SoundOutput::Source {
 public:
     explicit SampleVoice(int outputRate);
-    // Called when a sound starts, so the output opens.
-    void SetWake(std::function<void()> wake);
 
     void Play(std::shared_ptr<const WaveSound> sound) override;
     // Adds the next frames of the sound to left and right (a mono sound to both); a sound of
@@ -24,7 +21,6 @@ public:
 
 private:
     const int m_outputRate;
-    std::function<void()> m_wake;
     std::mutex m_lock; // between Play on the window's thread and Render on the output's
     std::shared_ptr<const WaveSound> m_sound; // the sound sounding, none once it is over
     double m_position = 0; // in frames of the sound

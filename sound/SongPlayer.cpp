@@ -58,18 +58,13 @@ void SongPlayer::Close()
 
 void SongPlayer::Play()
 {
-    if (!m_open)
+    if (!m_open || m_timeline->Moving())
         return;
-    if (m_paused) {
-        m_paused = false;
-        m_timeline->Run();
-        return;
+    if (!std::exchange(m_paused, false)) { // a paused play goes on with its own request
+        if (m_timeline->Ended())
+            m_timeline->Rewind();
+        m_requestPending = true;
     }
-    if (m_timeline->Moving())
-        return;
-    if (m_timeline->Ended())
-        m_timeline->Rewind();
-    m_requestPending = true;
     m_timeline->Run();
 }
 
@@ -90,12 +85,9 @@ void SongPlayer::Stop()
 
 void SongPlayer::Pause()
 {
-    if (!m_open)
-        return;
     if (m_paused) {
-        m_paused = false;
-        m_timeline->Run();
-    } else if (m_timeline->Moving()) {
+        Play();
+    } else if (m_open && m_timeline->Moving()) {
         m_timeline->Halt();
         m_paused = true;
     }
@@ -109,10 +101,7 @@ void SongPlayer::Rewind()
 
 void SongPlayer::Resume()
 {
-    if (m_paused)
-        Pause();
-    else
-        Play();
+    Play(); // a play goes on from a pause, as a resume does
 }
 
 void SongPlayer::OnSongEnded()

@@ -25,11 +25,6 @@ void ReleaseNotes(SongSynth& synth)
     }
 }
 
-void Wake(SongSynth& synth)
-{
-    synth.Wake();
-}
-
 } // namespace
 
 void SongTimeline::Attach(SongSynth* synth)
@@ -70,7 +65,7 @@ void SongTimeline::Restart()
     m_next = 0;
     m_position = 0;
     if (Sounding())
-        m_synth.Ask(Wake);
+        m_synth.Ask(&SongSynth::Wake);
 }
 
 void SongTimeline::Run()
@@ -78,7 +73,7 @@ void SongTimeline::Run()
     std::lock_guard lock(m_lock);
     m_moving = true;
     if (Sounding())
-        m_synth.Ask(Wake);
+        m_synth.Ask(&SongSynth::Wake);
 }
 
 void SongTimeline::Halt()

@@ -22,10 +22,7 @@ public:
     using Report = std::function<void(const QString& music, const QString& effects)>;
 
     explicit SoundEngine(Report report)
-        : m_status([report = std::move(report)](const std::pair<QString, QString>& silent) {
-              if (report)
-                  report(silent.first, silent.second);
-          })
+        : m_status([report = std::move(report)](const std::pair<QString, QString>& silent) { report(silent.first, silent.second); })
     {
     }
     virtual ~SoundEngine() = default;
@@ -46,7 +43,7 @@ private:
 };
 
 // The module's entry points, looked up by these names.
-using CreateSoundEngineFunction = SoundEngine* (*)(const SoundEngine::Report* report);
+using CreateSoundEngineFunction = SoundEngine* (*)(const SoundEngine::Report& report);
 inline constexpr const char* CreateSoundEngineName = "ZamirokaCreateSoundEngine";
 // Whether a sound thread stuck on a sound server that stopped answering was left behind; asked
 // after the engine is gone.

@@ -45,24 +45,23 @@ void SoundEngineModule::Load()
     // Loading fifty libraries takes a while: the window's thread never waits for it.
     m_loader = SoundThread([post = m_link.Poster(), path = ModulePath()] {
         QLibrary library(path);
-        const bool loaded = library.load();
-        const QString error = loaded ? QString() : library.errorString();
-        post([loaded, error](SoundEngineModule& module) { module.OnLoaded(loaded, error); });
+        const auto create = reinterpret_cast<CreateSoundEngineFunction>(library.resolve(CreateSoundEngineName));
+        const auto abandoned = reinterpret_cast<SoundThreadsAbandonedFunction>(library.resolve(SoundThreadsAbandonedName));
+        post([create, abandoned, error = library.errorString()](SoundEngineModule& module) {
+            module.OnLoaded(create, abandoned, error);
+        });
     });
 }
 
-void SoundEngineModule::OnLoaded(bool loaded, const QString& error)
+void SoundEngineModule::OnLoaded(CreateSoundEngineFunction create, SoundThreadsAbandonedFunction abandoned, const QString& error)
 {
-    QLibrary library(ModulePath()); // loaded already: this only finds it
-    auto create = loaded && library.load() ? reinterpret_cast<CreateSoundEngineFunction>(library.resolve(CreateSoundEngineName)) : nullptr;
     if (!create) {
-        if (m_report)
-            m_report(QString(), QStringLiteral("サウンド機能（%1）を読み込めないため、音楽も効果音も鳴りません。%2")
-                                    .arg(QFileInfo(ModulePath()).fileName(), error));
+        m_report(QString(), QStringLiteral("サウンド機能（%1）を読み込めないため、音楽も効果音も鳴りません。%2")
+                                .arg(QFileInfo(ModulePath()).fileName(), error));
         return;
     }
-    abandonedThreads = reinterpret_cast<SoundThreadsAbandonedFunction>(library.resolve(SoundThreadsAbandonedName));
-    m_engine.reset(create(&m_report));
+    abandonedThreads = abandoned;
+    m_engine.reset(create(m_report));
     m_music.Attach(&m_engine->Song());
     m_effects.Attach(&m_engine->Effects());
 }

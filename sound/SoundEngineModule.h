@@ -19,7 +19,7 @@
 // was asked of them meanwhile, and the engine takes it over.
 class SoundEngineModule {
 public:
-    // The devices must outlive this object.
+    // The devices must outlive this object; report is required (the engine tells through it).
     SoundEngineModule(SongPlayer& music, EffectPlayer& effects, SoundEngine::Report report);
     SoundEngineModule(const SoundEngineModule&) = delete;
     SoundEngineModule& operator=(const SoundEngineModule&) = delete;
@@ -37,7 +37,7 @@ public:
     static QString ModulePath();
 
 private:
-    void OnLoaded(bool loaded, const QString& error);
+    void OnLoaded(CreateSoundEngineFunction create, SoundThreadsAbandonedFunction abandoned, const QString& error);
 
     SongPlayer& m_music;
     EffectPlayer& m_effects;

@@ -110,7 +110,7 @@ private:
         if (m_context == nullptr && AnySounding() && now - m_lastAttempt >= Retry)
             Connect();
         if (m_context && !m_state.Told() && now - m_lastAttempt >= ConnectLimit) {
-            Tell(SoundOutput::State::Stalled);
+            m_state.Set(SoundOutput::State::Stalled);
             // Left connecting: a server that wakes up again is still welcome.
         }
         for (Open& open : m_open) {
@@ -124,7 +124,7 @@ private:
             if (now - open.lastSound > std::chrono::milliseconds(open.described->TailMilliseconds))
                 CloseStream(open);
             else if (now - open.lastRequest > SilentLimit)
-                Tell(SoundOutput::State::Stalled);
+                m_state.Set(SoundOutput::State::Stalled);
         }
         return true;
     }
@@ -140,7 +140,7 @@ private:
         m_context = pa_context_new_with_proplist(pa_mainloop_get_api(m_loop), ProgramTitle, names);
         pa_proplist_free(names);
         if (!m_context) {
-            Tell(SoundOutput::State::NoServer);
+            m_state.Set(SoundOutput::State::NoServer);
             return;
         }
         pa_context_set_state_callback(m_context, OnContextState, this);
@@ -154,7 +154,7 @@ private:
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
             self->m_ready = true;
-            self->Tell(SoundOutput::State::Ready);
+            self->m_state.Set(SoundOutput::State::Ready);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
@@ -204,7 +204,7 @@ private:
     {
         auto* open = static_cast<Open*>(data);
         open->lastRequest = Clock::now();
-        open->thread->Tell(SoundOutput::State::Ready); // a server that answers again is told once more
+        open->thread->m_state.Set(SoundOutput::State::Ready); // a server that answers again is told once more
         open->thread->Write(*open->described, stream, bytes);
     }
 
@@ -252,7 +252,7 @@ private:
     {
         Disconnect();
         m_ready = false;
-        Tell(state);
+        m_state.Set(state);
     }
 
     void Disconnect()
@@ -267,8 +267,6 @@ private:
         }
     }
 
-    void Tell(SoundOutput::State state) { m_state.Set(state); }
-
     // Called after each dispatch: a connection the library reported lost is dropped here, and a
     // stream that failed on a live connection found no output to play on.
     void DropFailures()
@@ -282,7 +280,7 @@ private:
             if (!open.failed)
                 continue;
             CloseStream(open);
-            Tell(SoundOutput::State::NoDevice);
+            m_state.Set(SoundOutput::State::NoDevice);
         }
     }
 
@@ -304,10 +302,6 @@ private:
     std::vector<float> m_right = std::vector<float>(RenderFrames);
 };
 
-} // namespace
-
-namespace {
-
 void WakeUp(pa_mainloop& loop)
 {
     pa_mainloop_wakeup(&loop);
@@ -321,6 +315,15 @@ SoundOutput::SoundOutput(int sampleRate, std::vector<Stream> streams, StateHandl
     m_shared->rate = sampleRate;
     m_shared->streams = std::move(streams);
     m_shared->onState = std::move(onState);
+    for (const Stream& stream : m_shared->streams) {
+        // Weakly: the output holds the sources, which must not hold it.
+        stream.Sound->WakeOutput = [output = std::weak_ptr(m_shared)] {
+            if (const auto shared = output.lock()) {
+                std::lock_guard guard(shared->lock);
+                shared->loop.Ask(WakeUp);
+            }
+        };
+    }
     m_thread = SoundThread([shared = m_shared] { OutputThread(shared).Run(); });
 }
 
@@ -333,15 +336,4 @@ SoundOutput::~SoundOutput()
         m_shared->loop.Ask(WakeUp);
     }
     m_thread.Join();
-}
-
-std::function<void()> SoundOutput::Waker() const
-{
-    // Weakly: the streams' sources hold their sounds, whose wakers must not hold the output.
-    return [output = std::weak_ptr(m_shared)] {
-        if (const auto shared = output.lock()) {
-            std::lock_guard guard(shared->lock);
-            shared->loop.Ask(WakeUp);
-        }
-    };
 }

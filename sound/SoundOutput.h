@@ -33,6 +33,10 @@ public:
         virtual void Render(float* left, float* right, int frames) = 0;
         // Whether the sound plays at all.
         virtual bool IsSounding() = 0;
+
+        // For the source to call on the window's thread when its sound may have started, so that
+        // the output opens its stream; set once by the output it is given to. Never waits.
+        std::function<void()> WakeOutput;
     };
 
     struct Stream {
@@ -52,10 +56,6 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
     // Ends the output, waiting for its thread at most a fraction of a second.
     ~SoundOutput();
-
-    // A stream's sound may have started: opens the streams that sound. Never waits; callable
-    // from any thread, also once the output has gone (it then does nothing).
-    std::function<void()> Waker() const;
 
     struct Shared; // what the output thread shares with this object; it may outlive it
 

@@ -83,6 +83,8 @@ TEST(MediaFileText, NamesTheFileAndWhatIsWrongWithIt)
     EXPECT_EQ(MediaFile::ErrorText(MediaFile::Outcome::TooLarge, path, "WAVE", "16 MB"),
               "ファイル「/games/dat/sound001.wav」は大きすぎるため再生できません（WAVE ファイルは 16 MB まで）。");
     EXPECT_NE(MediaFile::ErrorText(MediaFile::Outcome::Unreadable, path, "WAVE", "16 MB").find("を読み込めません"), std::string::npos);
+    EXPECT_EQ(MediaFile::ErrorText(MediaFile::Outcome::Hanging, path, "WAVE", "16 MB"),
+              "ファイル「/games/dat/sound001.wav」を読み込めませんでした（読み込みが終わりません）。");
 }
 
 TEST(MediaFileLater, AReadThatDoesNotEndIsToldAfterItsLimitAndLeftBehind)

@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT SoundEngine* ZamirokaCreateSoundEngine(const SoundEngine::Report* report)
+extern "C" Q_DECL_EXPORT SoundEngine* ZamirokaCreateSoundEngine(const SoundEngine::Report& report)
 {
-    return new RecordingEngine(report ? *report : SoundEngine::Report());
+    return new RecordingEngine(report);
 }

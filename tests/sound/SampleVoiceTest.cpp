@@ -43,7 +43,7 @@ TEST(SampleVoiceTest, playsASoundOnceFromItsStartOnBothSpeakers)
 {
     SampleVoice voice(44100);
     int wakes = 0;
-    voice.SetWake([&] { ++wakes; });
+    voice.WakeOutput = [&] { ++wakes; };
     voice.Play(Ramp(4, 44100));
     EXPECT_EQ(wakes, 1);
     EXPECT_TRUE(voice.IsSounding());
