@@ -74,7 +74,6 @@ void CompanyTable::Rebuild()
     // the first Space checks A社.
     clearSelection();
     selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
-    FitColumns(); // the last game's long amounts are gone
 }
 
 void CompanyTable::ShowCompanies(const TGameState& state)
@@ -111,10 +110,13 @@ QList<int> CompanyTable::ShareWidths(const QList<int>& designWidths, const QList
 {
     QList<int> widths = leastWidths;
     QList<bool> held(widths.size(), false); // held at the least width
-    for (bool settled = false; !settled;) {
-        // The room the columns not held share, in proportion to their design widths.
-        long long room = available;
-        long long weight = 0;
+    // The room the columns not held share, in proportion to their design widths; a column whose
+    // share would fall below its least is held there, and the others share again.
+    long long room = 0;
+    long long weight = 0;
+    for (bool heldMore = true; heldMore;) {
+        room = available;
+        weight = 0;
         for (qsizetype i = 0; i < widths.size(); ++i) {
             if (held[i])
                 room -= leastWidths[i];
@@ -123,28 +125,24 @@ QList<int> CompanyTable::ShareWidths(const QList<int>& designWidths, const QList
         }
         if (weight == 0 || room <= 0)
             return leastWidths;
-        settled = true;
+        heldMore = false;
         for (qsizetype i = 0; i < widths.size(); ++i) {
-            if (!held[i] && leastWidths[i] * weight > room * designWidths[i]) {
-                held[i] = true; // its share is too small: held, and the others share again
-                settled = false;
-            }
+            if (!held[i] && leastWidths[i] * weight > room * designWidths[i])
+                held[i] = heldMore = true;
         }
-        if (!settled)
-            continue;
-        // The shares, rounded down; what the rounding leaves over goes one pixel a column from the left.
-        long long given = 0;
-        for (qsizetype i = 0; i < widths.size(); ++i) {
-            if (!held[i]) {
-                widths[i] = static_cast<int>(room * designWidths[i] / weight);
-                given += widths[i];
-            }
+    }
+    // The shares, rounded down; what the rounding leaves over goes one pixel a column from the left.
+    long long given = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (!held[i]) {
+            widths[i] = static_cast<int>(room * designWidths[i] / weight);
+            given += widths[i];
         }
-        for (qsizetype i = 0; i < widths.size() && given < room; ++i) {
-            if (!held[i]) {
-                ++widths[i];
-                ++given;
-            }
+    }
+    for (qsizetype i = 0; i < widths.size() && given < room; ++i) {
+        if (!held[i]) {
+            ++widths[i];
+            ++given;
         }
     }
     return widths;

@@ -4,6 +4,10 @@
 
 #include <QLabel>
 
+namespace {
+
+// Each phrase glued with word joiners (its blanks made no-break spaces); a phrase that is one
+// blank stays an ordinary space between its neighbours.
 QString PhraseText(const QStringList& phrases)
 {
     constexpr QChar WordJoiner(0x2060);
@@ -24,6 +28,8 @@ QString PhraseText(const QStringList& phrases)
     }
     return glued.join(QString());
 }
+
+} // namespace
 
 void SetPhraseText(QLabel& label, const QStringList& phrases)
 {

@@ -2,16 +2,11 @@
 // Japanese text that a narrow label breaks only between its phrases.
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
 class QLabel;
 
 // Japanese runs its words together, so a narrow label would break a line anywhere, even inside
-// a word (進みま/す). Each phrase is glued with word joiners (its blanks made no-break spaces) so
-// that lines break only between the phrases, at the places a reader expects; a phrase that is
-// one blank stays an ordinary space between its neighbours.
-QString PhraseText(const QStringList& phrases);
-
-// Shows the phrases so in the label; a screen reader gets the plain words, without the joiners.
+// a word (進みま/す). Shows the phrases in the label so that its lines break only between them,
+// at the places a reader expects; a screen reader gets the plain words.
 void SetPhraseText(QLabel& label, const QStringList& phrases);

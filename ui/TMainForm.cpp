@@ -188,7 +188,7 @@ void TMainForm::FormCreate()
     // A song that will not start is reported and start-up goes on: the window always opens on
     // a fully set-up game.
     if (m_sound.MusicOn)
-        startMusic();
+        m_sound.StartMusic();
 
     UpDown1->setPosition(1);
     UpDown1Click();

@@ -139,7 +139,6 @@ private:
     void showGame();
     void tell(const std::vector<Cue>& cues);
     void playEffect(SoundEffect effect);
-    void startMusic();
     void songRefused(const QString& text);
     void showSilence();
     void reportError(const QString& text);

@@ -291,13 +291,6 @@ void TMainForm::playEffect(SoundEffect effect)
     m_sound.PlayEffect((DataDir + QString::fromLatin1(file)).toStdString());
 }
 
-void TMainForm::startMusic()
-{
-    m_songRefused.clear(); // a fresh try: it is told again if it fails again
-    showSilence();
-    m_sound.StartMusic();
-}
-
 void TMainForm::songRefused(const QString& text)
 {
     // After the box the status bar keeps saying why there is no music.
@@ -314,7 +307,7 @@ void TMainForm::SoundCmdExecute()
 void TMainForm::MusicCmdExecute()
 {
     if (!m_sound.MusicOn) {
-        m_songRefused.clear();
+        m_songRefused.clear(); // a fresh try: it is told again if it fails again
         showSilence();
     }
     // A song that cannot be played leaves the switch on: the player asked for music and gets the

@@ -14,8 +14,9 @@ class QWidget;
 // least size: a window shrunk to fit a gap would no longer read. It goes beside its owner
 // (right, left, below, above: the first side where it fits whole), else over the owner where it
 // covers the least of it (of places that cover about as much, the owner's lower right; its
-// middle where every place covers as much); without an owner it is centred on the area. A window larger than the area, because its least size is, keeps its
-// top-left corner in the area, so its title bar can still be grabbed.
+// middle where every place covers as much); without an owner it is centred on the area. A
+// window larger than the area, because its least size is, keeps its top-left corner in the
+// area, so its title bar can still be grabbed.
 QRect PlaceWindowFrame(QSize wanted, QSize least, const QRect& available, const std::optional<QRect>& owner);
 
 // Sizes and moves `window` by that rule on the available area of its owner's screen (without

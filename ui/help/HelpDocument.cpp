@@ -207,11 +207,10 @@ HelpDocument::SearchResult HelpDocument::Search(const QString& text) const
     // writing holds the text is found by the text already.
     QList<int> keywordSections;
     const QString reading = foldForFilter(text);
-    for (int i = 0; i < m_keywords.size() && !reading.isEmpty(); ++i) {
-        const Keyword& keyword = m_keywords[i];
-        const KeywordFolds& folds = m_keywordFolds[i];
-        if (keyword.Reading == keyword.Text || !folds.Reading.startsWith(reading) || folds.Text.contains(reading))
+    for (const int i : reading.isEmpty() ? QList<int>() : KeywordsMatching(text)) {
+        if (m_keywordFolds[i].Text.contains(reading))
             continue;
+        const Keyword& keyword = m_keywords[i];
         QString word = keyword.Text;
         if (word.endsWith(u'）') && word.indexOf(u'（') > 0)
             word.truncate(word.indexOf(u'（'));
