@@ -5,6 +5,7 @@
 # tools/with-test-audio.sh; WINEPREFIX names the Wine prefix to play in.
 # Usage: tools/windows/hear-effect.sh PLAY_EFFECT_EXE EFFECT_WAV
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 exe=$1
 effect=$2
 if [[ "${ZAMIROKA_TEST_PULSE:-}" != 1 ]]; then
@@ -30,7 +31,7 @@ cat "$folder/mix" >"$recording" &
 recorder=$!
 sleep 0.3
 played=0
-setarch -R wine "$exe" "$effect" || played=$? # as tools/windows/wine.sh says
+wine "$exe" "$effect" || played=$?
 sleep 0.5
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
