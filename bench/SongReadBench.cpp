@@ -6,23 +6,18 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SongPlayer.h"
+#include "TestEventLoop.h"
+#include "TestMediaFiles.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A song of `bytes`: one note after another, a tick each, with running status.
 std::string WriteSong(std::size_t bytes)
@@ -36,7 +31,7 @@ std::string WriteSong(std::size_t bytes)
         file.push_back(static_cast<std::uint8_t>(track.size() >> shift));
     file.insert(file.end(), track.begin(), track.end());
     const auto path = std::filesystem::temp_directory_path() / ("zamiroka-song-read-" + std::to_string(std::random_device{}()) + ".mid");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    TestMediaFiles::WriteBytes(path.string(), file);
     return path.string();
 }
 
@@ -63,37 +58,6 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The window's event loop, as far as the device needs one.
-class Loop {
-public:
-    void Post(std::function<void()> task)
-    {
-        std::lock_guard lock(m_lock);
-        m_tasks.push_back(std::move(task));
-        m_arrived.notify_all();
-    }
-    void RunUntil(const std::function<bool()>& done)
-    {
-        const Clock::time_point end = Clock::now() + std::chrono::minutes(1);
-        while (!done() && Clock::now() < end) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(m_lock);
-                if (!m_arrived.wait_until(lock, end, [this] { return !m_tasks.empty(); }))
-                    return;
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-        }
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::deque<std::function<void()>> m_tasks;
-};
-
 // A synthesizer that only notes that the song has come and moves.
 class Listener final : public SongSynth {
 public:
@@ -112,28 +76,25 @@ void BM_SongStartWhileBusy(benchmark::State& state)
 {
     const std::string song = WriteSong(static_cast<std::size_t>(state.range(0)) * 1000);
     int accepted = 0;
-    int refused = 0;
     {
         const BusyMachine busy;
         for (auto _ : state) {
-            Loop loop;
-            bool told = false;
+            TestEventLoop loop;
             bool started = false;
             Listener synth(started);
-            SongPlayer player([&loop](std::function<void()> task) { loop.Post(std::move(task)); });
-            player.Error = [&told](const std::string&) { told = true; };
+            SongPlayer player(loop.Queue());
             player.Attach(&synth);
             player.FileName = song;
             player.Open();
             player.Play();
-            loop.RunUntil([&] { return told || started; });
+            // The read reports once, whether the song is in, refused or hangs.
+            loop.RunOnceAnotherThreadHasPosted(std::chrono::minutes(1));
             accepted += started ? 1 : 0;
-            refused += started ? 0 : 1;
             player.Attach(nullptr);
         }
     }
     state.counters["accepted"] = accepted;
-    state.counters["refused"] = refused;
+    state.counters["refused"] = static_cast<double>(state.iterations()) - accepted;
     std::filesystem::remove(song);
 }
 

@@ -2,8 +2,6 @@
 // How long the game takes to open its window, with and without sound, and what sound costs in memory.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 

@@ -102,7 +102,7 @@ public:
             m_now += frames * FrameTime;
             timeline->Advance(frames * FrameTime, *this);
         }
-    if (!m_broken.empty())
+        if (!m_broken.empty())
             return m_broken;
         if (m_sent != song->Events.size())
             return "the timeline sent " + std::to_string(m_sent) + " of " + std::to_string(song->Events.size()) + " events";

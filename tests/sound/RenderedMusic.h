@@ -11,12 +11,12 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "EventLoopPost.h"
 #include "FluidSynthSequencer.h"
 #include "SongPlayer.h"
 #include "TestMediaFiles.h"
+#include "TurnEventLoop.h"
 
 // The game's song device with FluidSynth attached, its audio pulled by the caller. Open waits
 // until the song has been read, so that the song starts at the first frame rendered after it.
@@ -68,13 +68,7 @@ private:
             *count += fromRead ? 1 : 0;
         });
     }
-    template <class Done> static void WaitFor(Done done)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    template <class Done> static void WaitFor(Done done) { TurnEventLoopUntil(done, 20000); }
 
     const std::thread::id m_thread = std::this_thread::get_id();
     std::shared_ptr<int> m_fromReads = std::make_shared<int>(0); // on the test's thread only

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -16,6 +15,7 @@
 #include "SongPlayer.h"
 #include "SoundBoard.h"
 #include "SoundEngineModule.h"
+#include "TurnEventLoop.h"
 
 // What the engine tells is kept, and handed on to `tell` (the window's status bar, say).
 struct SoundRig {
@@ -43,11 +43,7 @@ struct SoundRig {
     // Turns the event loop until it has, at most so long.
     bool WaitUntilSounding(int milliseconds)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!Sounding() && waited.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return Sounding();
+        return TurnEventLoopUntil([this] { return Sounding(); }, milliseconds);
     }
 
     // Lets the sound rules and the engine go, as the program does at its end.

@@ -37,13 +37,13 @@ public:
             task();
     }
 
-    // Waits for one more task from another thread (at most a few seconds), then runs everything.
-    void RunOnceAnotherThreadHasPosted()
+    // Waits for one more task from another thread (at most `limit`), then runs everything.
+    void RunOnceAnotherThreadHasPosted(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         {
             std::unique_lock lock(m_lock);
             const int seen = m_seenFromOthers++;
-            m_arrived.wait_for(lock, std::chrono::seconds(10), [&] { return m_fromOthers > seen; });
+            m_arrived.wait_for(lock, limit, [&] { return m_fromOthers > seen; });
         }
         Run();
     }

@@ -44,6 +44,15 @@ QStringList labels(const HelpDocument& document, const QList<int>& keywords)
     return result;
 }
 
+// The text as the browser lays it out, from position on for length characters.
+QString textAt(QTextDocument& shown, int position, int length)
+{
+    QTextCursor cursor(&shown);
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
 } // namespace
 
 class HelpDocumentTest : public QObject {
@@ -169,12 +178,8 @@ void HelpDocumentTest::searchHitsLieOnTheFoundText()
     shown.setHtml(m_document.Html());
     const HelpDocument::SearchResult result = m_document.Search("資金投入");
     QCOMPARE(result.Hits.size(), 2);
-    for (const HelpDocument::Hit& hit : result.Hits) {
-        QTextCursor cursor(&shown);
-        cursor.setPosition(hit.Position);
-        cursor.setPosition(hit.Position + hit.Length, QTextCursor::KeepAnchor);
-        QCOMPARE(cursor.selectedText(), QStringLiteral("資金投入"));
-    }
+    for (const HelpDocument::Hit& hit : result.Hits)
+        QCOMPARE(textAt(shown, hit.Position, hit.Length), QStringLiteral("資金投入"));
     QCOMPARE(result.Sections[1].First.Position, result.Hits[1].Position);
     QCOMPARE(m_document.SectionAt(result.Hits[1].Position), result.Sections[1].Section);
 }
@@ -212,12 +217,8 @@ void HelpDocumentTest::searchFindsWordsByTheirReadingAsTheKeywordsDo()
     QTextDocument shown;
     shown.setHtml(m_document.Html());
     QStringList texts;
-    for (const HelpDocument::Hit& hit : result.Hits) {
-        QTextCursor cursor(&shown);
-        cursor.setPosition(hit.Position);
-        cursor.setPosition(hit.Position + hit.Length, QTextCursor::KeepAnchor);
-        texts << cursor.selectedText();
-    }
+    for (const HelpDocument::Hit& hit : result.Hits)
+        texts << textAt(shown, hit.Position, hit.Length);
     QCOMPARE(texts, marked);
 }
 
@@ -310,10 +311,7 @@ void HelpDocumentTest::theShippedHelpFindsItsKeywordsByTheirReadings()
         const HelpDocument::Hit& hit = found.Hits[i];
         if (i > 0)
             QVERIFY(hit.Position >= found.Hits[i - 1].Position + found.Hits[i - 1].Length);
-        QTextCursor cursor(&shown);
-        cursor.setPosition(hit.Position);
-        cursor.setPosition(hit.Position + 4, QTextCursor::KeepAnchor);
-        if (cursor.selectedText() == QStringLiteral("資金投入")) {
+        if (textAt(shown, hit.Position, 4) == QStringLiteral("資金投入")) {
             QCOMPARE(hit.Length, 4);
             ++longer;
         }

@@ -21,6 +21,7 @@
 #include "HintTexts.h"
 #include "TAboutForm.h"
 #include "MainFormRig.h"
+#include "ShownWindow.h"
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -525,10 +526,7 @@ private slots:
         rig.window->show();
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         QTest::keyClick(rig.table(), Qt::Key_F1);
-        QWidget* help = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("HelpWindow"))
-                help = window;
+        QWidget* help = ShownWindow(QStringLiteral("HelpWindow"));
         QVERIFY(rig.dialogs.shown.empty());
         QVERIFY(help);
         QVERIFY(help->isVisible());
@@ -564,17 +562,11 @@ private slots:
         Rig rig;
         rig.window->HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");
         rig.window->SpeedFastestCmd->trigger();
-        const auto shown = [](const QString& name) -> QWidget* {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->objectName() == name && window->isVisible())
-                    return window;
-            return nullptr;
-        };
         if (from == QStringLiteral("HelpWindow"))
             rig.menu("ヘルプ(&H)", "トピックの検索(&T)")->trigger();
         else
             rig.window->HistoryCmd->trigger();
-        QWidget* window = shown(from);
+        QWidget* window = ShownWindow(from);
         QVERIFY(window);
         window->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), window); // the window itself, not one beside it
@@ -585,7 +577,7 @@ private slots:
             QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedStopCmd"});
             QVERIFY(window->isVisible());
         } else if (outcome.endsWith(QStringLiteral(" in front"))) {
-            QWidget* front = shown(outcome.section(QLatin1Char(' '), 0, 0));
+            QWidget* front = ShownWindow(outcome.section(QLatin1Char(' '), 0, 0));
             QVERIFY(front);
             QTRY_COMPARE(QApplication::activeWindow(), front);
         } else if (outcome == QStringLiteral("all checked")) {

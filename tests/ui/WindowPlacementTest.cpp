@@ -17,6 +17,7 @@
 #include "EffectLog.h"
 #include "GameAppearance.h"
 #include "RecordingDialogs.h"
+#include "ShownWindow.h"
 #include "SoundBoard.h"
 #include "TMainForm.h"
 #include "WindowPlacement.h"
@@ -24,14 +25,6 @@
 namespace {
 
 using Owner = std::optional<QRect>;
-
-QWidget* ShownWindow(const QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 QString Describe(const QRect& rect)
 {
