@@ -2,6 +2,7 @@
 // A small horizontal up-down control.
 #include "HorizontalUpDown.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -34,6 +35,26 @@ HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
 
     connect(m_back, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_forward, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(qApp, &QApplication::focusChanged, this, &HorizontalUpDown::describeFocusedArrow);
+}
+
+void HorizontalUpDown::setDescription(const QString& text)
+{
+    m_description = text;
+    // The arrow with the keys tells the change (a screen reader reads the description of the
+    // control it is on again when it changes); the other one is described when it gets them.
+    for (QToolButton* arrow : {m_back, m_forward})
+        arrow->setAccessibleDescription(arrow->hasFocus() ? text : QString());
+}
+
+void HorizontalUpDown::describeFocusedArrow(QWidget* from, QWidget* to)
+{
+    for (QToolButton* arrow : {m_back, m_forward}) {
+        if (to != arrow)
+            continue;
+        const bool fromTheOtherArrow = from == m_back || from == m_forward;
+        arrow->setAccessibleDescription(fromTheOtherArrow ? QString() : m_description);
+    }
 }
 
 void HorizontalUpDown::setPosition(int position)
