@@ -17,7 +17,9 @@ zamiroka_packages() {
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the
     # audio tests skip.
     # The money tests build real locales from Debian's locale sources (localedef).
-    local test=(pulseaudio-utils locales)
+    # The accessibility bus test runs the game on a virtual screen, with its own D-Bus session and
+    # accessibility bus, read by the screen readers' library (AT-SPI).
+    local test=(pulseaudio-utils locales xvfb dbus libglib2.0-bin at-spi2-core python3-pyatspi)
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi
