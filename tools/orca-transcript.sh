@@ -98,7 +98,7 @@ run_session() {
             local modifiers=${chord%+*}
             xdotool keydown ${modifiers//+/ }
             sleep 0.3
-            for _ in $(seq "${2:-1}"); do xdotool key "$key"; sleep 0.1; done
+            xdotool key "$key"
             sleep 0.2
             xdotool keyup ${modifiers//+/ }
         else
@@ -120,23 +120,31 @@ run_session() {
         printf '## Orca starts, then the game\n' >>"$speech"
         start_orca
         start_game
-        step "The table: Down, Down, Up (months pass at 遅い meanwhile)" 2 Down Down Up
+        # Game 50 the same on every run: A社's condition falls below 5 in its first months, so
+        # financing it does something.
+        step "ゲーム → ゲーム番号 (Alt+G, N): the dialog; 50, Enter" 3 alt+g n 5 0 Return
+        step "The confirmation: はい (Alt+Y); game 50 starts; two months pass at 遅い" 6 alt+y
+        step "The table: Down, Down, Up" 2 Down Down Up
         step "Esc stops the clock; Up to A社; Space checks it" 2 Escape Up space
         step "Space again unchecks it, Space checks it once more" 2 space space
         step "買収 (Alt+P): A社 is bought" 3 alt+p
         step "Down to E社 (4 rows), Space, 買収: refused, funds too short" 3 Down Down Down Down space alt+p
         step "Space unchecks E社; Up to A社; 資金投入 (Alt+F)" 3 space Up Up Up Up alt+f
         step "売却 (Alt+L): A社 is sold" 3 alt+l
+        # Orca takes its own keys before the game sees them: they go in one stroke, as a double press.
         printf '\n## The status bar (Orca+KP_Enter twice)\n' >>"$speech"
-        press Insert+KP_Enter 2
+        xdotool key --delay 150 Insert+KP_Enter Insert+KP_Enter
         sleep 3
-        step "Tab round: the buttons and the hint arrows" 2 Tab Tab Tab Tab Tab Tab Tab
+        step "Tab round: the buttons and the hint arrows" 2 Tab Tab Tab Tab Tab Tab
+        step "Space on 次のヒント: the next hint" 2 space
+        step "Tab back to the table" 2 Tab
         step "F1: the help" 3 F1
-        step "Down in the contents, then Tab into the help's text" 3 Down Tab
-        step "Down, Down in the help's text" 3 Down Down
+        step "Down, Down in the contents: a chapter, then a topic under it" 3 Down Down
+        step "Tab into the help's text" 3 Tab
+        step "Down, Down: line by line" 3 Down Down
+        step "Ctrl+Down: the next paragraph" 3 ctrl+Down
+        step "Alt+Down, Alt+Down: the next headings" 3 alt+Down alt+Down
         step "Ctrl+W closes the help" 2 ctrl+w
-        step "ゲーム → ゲーム番号 (Alt+G, N)" 3 alt+g n
-        step "Esc closes the dialog" 2 Escape
         step "推移グラフ (Ctrl+R), Tab through the chart" 3 ctrl+r Tab Tab
         step "Ctrl+W closes the chart" 2 ctrl+w
         step "ゲーム → 最初から (Alt+G, I): the confirmation" 3 alt+g i

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "access/SpokenNotice.h"
+
 HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
 {
     m_back = new QToolButton(this);
@@ -36,15 +38,22 @@ HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
     connect(m_back, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_forward, &QToolButton::clicked, this, [this] { step(+1); });
     connect(qApp, &QApplication::focusChanged, this, &HorizontalUpDown::describeFocusedArrow);
+    m_notice = new SpokenNotice(this);
 }
 
 void HorizontalUpDown::setDescription(const QString& text)
 {
+    const bool changed = text != m_description;
     m_description = text;
-    // The arrow with the keys tells the change (a screen reader reads the description of the
-    // control it is on again when it changes); the other one is described when it gets them.
-    for (QToolButton* arrow : {m_back, m_forward})
+    bool arrowHasKeys = false;
+    for (QToolButton* arrow : {m_back, m_forward}) {
         arrow->setAccessibleDescription(arrow->hasFocus() ? text : QString());
+        arrowHasKeys = arrowHasKeys || arrow->hasFocus();
+    }
+    // The new text is told while the player is on the arrows; a screen reader does not read a
+    // changed description out by itself (Qt 6.4 does not send the new text with the change).
+    if (changed && arrowHasKeys)
+        m_notice->Say(text);
 }
 
 void HorizontalUpDown::describeFocusedArrow(QWidget* from, QWidget* to)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QToolButton;
+class SpokenNotice;
 
 // The left arrow steps back, the right arrow steps on. The position stops at the ends (no
 // wrapping of its own); clicked() is emitted after every click, once the position has moved,
@@ -39,4 +40,5 @@ private:
     int m_maximum = 100;
     int m_position = 0;
     QString m_description;
+    SpokenNotice* m_notice = nullptr; // a change heard while an arrow has the keys
 };

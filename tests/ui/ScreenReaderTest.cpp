@@ -282,7 +282,7 @@ private slots:
         QTest::keyClick(forward, Qt::Key_Space);
         QCOMPARE(rig.hint(), HintText(2));
         QCOMPARE(Accessible(forward)->text(QAccessible::Description), HintText(2));
-        QVERIFY(!EventsOf(QAccessible::DescriptionChanged).isEmpty());
+        QCOMPARE(Notices(), QStringList{HintText(2)}); // told, as a changed description is not read out
         rig.table()->setFocus(Qt::TabFocusReason);
         forward->setFocus(Qt::BacktabFocusReason); // back from elsewhere: heard again
         QCOMPARE(Accessible(forward)->text(QAccessible::Description), HintText(2));
