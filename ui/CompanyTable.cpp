@@ -116,15 +116,15 @@ void CompanyTable::SetSpokenCell(int row, int column, const QString& text)
     // it changes (at most its five cells a month, never a word spoken), other rows as the
     // player comes to them.
     if (row == currentIndex().row() && QAccessible::isActive()) {
-        CompanyTableAccessible* table = accessible();
-        QAccessibleEvent event(table->child(table->childIndex(row, column)), QAccessible::NameChanged);
+        QAccessibleEvent event(accessibleCell(row, column), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-CompanyTableAccessible* CompanyTable::accessible()
+QAccessibleInterface* CompanyTable::accessibleCell(int row, int column)
 {
-    return static_cast<CompanyTableAccessible*>(QAccessible::queryAccessibleInterface(this));
+    // The table's own interface, put in place as the table was made (UseOwnAccessible).
+    return static_cast<CompanyTableAccessible*>(QAccessible::queryAccessibleInterface(this))->cellAt(row, column);
 }
 
 bool CompanyTable::RowChecked(int row) const
@@ -149,10 +149,9 @@ void CompanyTable::TellCheckChanged(int row)
     m_toldChecked[static_cast<std::size_t>(row)] = checked;
     if (!QAccessible::isActive())
         return;
-    CompanyTableAccessible* table = accessible();
     QAccessible::State changed;
     changed.checked = true;
-    QAccessibleStateChangeEvent event(table->child(table->childIndex(row, 0)), changed);
+    QAccessibleStateChangeEvent event(accessibleCell(row, 0), changed);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -160,9 +159,8 @@ void CompanyTable::TellNamesChanged(int row)
 {
     if (row < 0 || !QAccessible::isActive())
         return;
-    CompanyTableAccessible* table = accessible();
     for (int c = 0; c < ColumnCount; ++c) {
-        QAccessibleEvent event(table->child(table->childIndex(row, c)), QAccessible::NameChanged);
+        QAccessibleEvent event(accessibleCell(row, c), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -172,9 +170,7 @@ void CompanyTable::TellFocusOnCurrentRow()
     const int row = currentIndex().row();
     if (!hasFocus() || row < 0 || !QAccessible::isActive())
         return;
-    CompanyTableAccessible* table = accessible();
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(table->childIndex(row, 0));
+    QAccessibleEvent event(accessibleCell(row, 0), QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -10,8 +10,8 @@
 #include "Selection.h"
 #include "TGameState.h"
 
-class CompanyTableAccessible;
 class MoneyFormat;
+class QAccessibleInterface;
 
 // Row i always shows company i. The check boxes are the selection: only the player, a new game
 // and the selection rules change them, never a month or a command. From the keyboard the
@@ -60,7 +60,7 @@ private:
     void TellCheckChanged(int row);
     void TellNamesChanged(int row);
     void TellFocusOnCurrentRow();
-    CompanyTableAccessible* accessible(); // the table's own interface (see UseOwnAccessible)
+    QAccessibleInterface* accessibleCell(int row, int column);
 
     const MoneyFormat& m_money;
     std::array<bool, CompanyCount> m_toldChecked{}; // the check marks a screen reader was last told of
