@@ -59,6 +59,13 @@ QStringList Notices()
     return said;
 }
 
+// Qt's recorder forgets its events without deleting them: they are deleted here.
+void ForgetEvents()
+{
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 } // namespace
 
 class ScreenReaderTest : public QObject {
@@ -71,7 +78,8 @@ private slots:
         QTestAccessibility::initialize();
         QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     }
-    void init() { QTestAccessibility::clearEvents(); }
+    void init() { ForgetEvents(); }
+    void cleanupTestCase() { ForgetEvents(); }
 
     void spokenFiguresAreWholeNumbersWithTheirSignInWords_data()
     {
@@ -162,7 +170,7 @@ private slots:
         QTreeWidget* table = rig.table();
         table->setFocus();
         QTest::keyClick(table, Qt::Key_Down);
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         QTest::keyClick(table, Qt::Key_Space);
         QCOMPARE(CheckedChanges(), (QList<QAccessibleInterface*>{Cell(table, 1, 0)}));
         QVERIFY(CheckedChanges().first()->state().checked);
@@ -176,10 +184,10 @@ private slots:
         QCOMPARE(table->currentIndex(), table->model()->index(3, 0));
         QVERIFY(Cell(table, 3, 0)->state().focused);
 
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         rig.menu("選択(&S)", "すべて選択(&A)")->trigger();
         QCOMPARE(CheckedChanges().size(), 5);
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         rig.window->Timer1Timer();
         rig.menu("命令(&C)", "売却(&L)")->trigger(); // nothing owned: nothing sold
         QVERIFY(CheckedChanges().isEmpty());
@@ -192,7 +200,7 @@ private slots:
         Rig rig;
         QTreeWidget* table = rig.table();
         table->setCurrentItem(table->topLevelItem(2));
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         for (int month = 0; month < 3; ++month)
             rig.window->Timer1Timer();
         QList<int> renamedRows; // of the table's cells (the status bar's labels are renamed too)
@@ -214,7 +222,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         QTreeWidget* table = rig.table();
         rig.window->findChild<QPushButton*>(QStringLiteral("Button1"))->setFocus(Qt::TabFocusReason);
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         table->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!EventsOf(QAccessible::Focus).isEmpty() && EventsOf(QAccessible::Focus).last()->accessibleInterface() == Cell(table, 0, 0));
         QCOMPARE(EventsOf(QAccessible::Focus).last()->accessibleInterface()->text(QAccessible::Name), QStringLiteral("A社"));
@@ -227,19 +235,19 @@ private slots:
     {
         Rig rig;
         rig.check({0, 1});
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         rig.menu("命令(&C)", "買収(&P)")->trigger();
         QVERIFY(Notices().isEmpty()); // after the command's own work, with its effects started
         QCOMPARE(rig.effects.calls.count(QStringLiteral("play")), 2);
         QTRY_COMPARE(Notices(), (QStringList{"A社、B社を買収しました。資金 10000000円"}));
 
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         rig.state().Companies[0].Tone = 3;
         rig.window->RefreshView();
         rig.menu("命令(&C)", "資金投入(&F)")->trigger(); // A社 at 3 goes to 4; B社 at 5 stays out
         QTRY_COMPARE(Notices(), (QStringList{"A社に資金投入しました。A社 調子 プラス4。資金 9000000円"}));
 
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         rig.check({4});
         rig.menu("命令(&C)", "買収(&P)")->trigger(); // E社 costs more than the funds
         rig.table()->topLevelItem(4)->setCheckState(0, Qt::Unchecked);
@@ -251,7 +259,7 @@ private slots:
     {
         Rig rig;
         rig.check({4});
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         rig.menu("命令(&C)", "買収(&P)")->trigger(); // too dear
         rig.menu("命令(&C)", "売却(&L)")->trigger(); // not owned
         rig.window->Timer1Timer();
@@ -278,7 +286,7 @@ private slots:
         QCOMPARE(Accessible(back)->text(QAccessible::Description), HintText(1));
         forward->setFocus(Qt::TabFocusReason);
         QCOMPARE(Accessible(forward)->text(QAccessible::Description), QString()); // not twice
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         QTest::keyClick(forward, Qt::Key_Space);
         QCOMPARE(rig.hint(), HintText(2));
         QCOMPARE(Accessible(forward)->text(QAccessible::Description), HintText(2));
@@ -345,14 +353,14 @@ private slots:
         // The caret the keys move is the one a screen reader follows.
         text->setFocus();
         reading->setCursorPosition(paragraph);
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         QTest::keyClick(text, Qt::Key_Down);
         QVERIFY(reading->cursorPosition() > paragraph);
         QVERIFY(!EventsOf(QAccessible::TextCaretMoved).isEmpty());
 
         // Ctrl+Down: the next paragraph, told whole; Ctrl+Up: back to the start of this one.
         reading->setCursorPosition(paragraph + 3);
-        QTestAccessibility::clearEvents();
+        ForgetEvents();
         QTest::keyClick(text, Qt::Key_Down, Qt::ControlModifier);
         const QTextBlock second = text->document()->findBlock(reading->cursorPosition());
         QCOMPARE(reading->cursorPosition(), second.position());
