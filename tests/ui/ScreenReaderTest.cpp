@@ -227,6 +227,9 @@ private slots:
         QTRY_VERIFY(!EventsOf(QAccessible::Focus).isEmpty() && EventsOf(QAccessible::Focus).last()->accessibleInterface() == Cell(table, 0, 0));
         QCOMPARE(EventsOf(QAccessible::Focus).last()->accessibleInterface()->text(QAccessible::Name), QStringLiteral("A社"));
         QCOMPARE(Accessible(table)->focusChild(), Cell(table, 0, 0));
+        // The focus a screen reader finds by looking (as it starts) is the row's, too.
+        QVERIFY(Cell(table, 0, 0)->state().focused);
+        QVERIFY(!Accessible(table)->state().focused);
     }
 
     // A command that did something is told after it (companies and the new funds); one that was

@@ -46,6 +46,16 @@ QAccessible::Role CompanyTableAccessible::role() const
     return QAccessible::Table;
 }
 
+QAccessible::State CompanyTableAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    // While the keys are on a row, its company's cell is the one focused: a screen reader that
+    // looks for the focus (as one does when it starts) finds the row, not only the table.
+    if (focusChild())
+        state.focused = false;
+    return state;
+}
+
 int CompanyTableAccessible::childIndex(int row, int column) const
 {
     return (row + 1) * columnCount() + column;
