@@ -15,6 +15,7 @@
 #include "SoundBoard.h"
 #include "SoundEngineModule.h"
 #include "TMainForm.h"
+#include "access/ScreenReaderWatch.h"
 #include "VolumeControlLauncher.h"
 
 namespace {
@@ -43,6 +44,8 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its menu entry (the entry's name is the AppStream id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zamiroka"));
     InstallGameAppearance(application);
+    // A screen reader started after the game still finds it.
+    const ScreenReaderWatch screenReaders;
 
     int status = 0;
     {

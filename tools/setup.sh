@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
-# Usage: tools/setup.sh [game|test|fuzz|package|package-clean|windows-release]   (sourced by play.sh and test.sh, or run alone)
+# Usage: tools/setup.sh [game|test|fuzz|package|package-clean|windows-release|orca]   (sourced by play.sh and test.sh, or run alone)
 set -euo pipefail
 
 zamiroka_installed() {
@@ -10,14 +10,16 @@ zamiroka_installed() {
 
 zamiroka_packages() {
     local build=(g++ cmake ninja-build pkg-config git
-                 qt6-base-dev qt6-translations-l10n
+                 qt6-base-dev qt6-base-private-dev qt6-translations-l10n
                  libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-ipafont-gothic
                  libgtest-dev libbenchmark-dev libebur128-dev)
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the
     # audio tests skip.
     # The money tests build real locales from Debian's locale sources (localedef).
-    local test=(pulseaudio-utils locales)
+    # The accessibility bus test runs the game on a virtual screen, with its own D-Bus session and
+    # accessibility bus, read by the screen readers' library (AT-SPI).
+    local test=(pulseaudio-utils locales xvfb dbus libglib2.0-bin at-spi2-core python3-pyatspi)
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi
@@ -36,6 +38,9 @@ zamiroka_packages() {
     # and a virtual display, a sound server and Japanese OCR to try the game on.
     local release=(dpkg-dev qt6-base-dev-tools zip unzip
                    xvfb xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-jpn pulseaudio-utils)
+    # Playing a short game with the Orca screen reader (tools/orca-transcript.sh): Orca, Speech
+    # Dispatcher, the accessibility bus, a virtual screen with a window manager, and the keys.
+    local orca=(orca speech-dispatcher at-spi2-core dbus dbus-x11 xvfb openbox xdotool locales)
     case "${1:-game}" in
         game) printf '%s\n' "${build[@]}" ;;
         test) printf '%s\n' "${build[@]}" "${test[@]}" "${fuzz[@]}" "${windows[@]}" "${package[@]}" ;;
@@ -43,7 +48,8 @@ zamiroka_packages() {
         package) printf '%s\n' "${build[@]}" "${package[@]}" ;;
         package-clean) printf '%s\n' "${build[@]}" "${package[@]}" "${clean[@]}" ;;
         windows-release) printf '%s\n' "${build[@]}" "${test[@]}" "${windows[@]}" "${release[@]}" ;;
-        *) echo "setup.sh: unknown package set '$1' (game, test, fuzz, package, package-clean or windows-release)" >&2; return 2 ;;
+        orca) printf '%s\n' "${build[@]}" "${orca[@]}" ;;
+        *) echo "setup.sh: unknown package set '$1' (game, test, fuzz, package, package-clean, windows-release or orca)" >&2; return 2 ;;
     esac
 }
 

@@ -2,14 +2,19 @@
 // The company table: the companies, their check boxes, and the keys that play them.
 #include "CompanyTable.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
 
 #include "MoneyFormat.h"
+#include "access/CompanyTableAccessible.h"
+#include "access/OwnAccessible.h"
+#include "access/SpokenText.h"
 
 namespace {
 
@@ -17,15 +22,6 @@ constexpr int ColumnCount = 5;
 constexpr int ColumnWidths[ColumnCount] = {50, 50, 100, 100, 50}; // the design widths, and the proportions of the shares
 constexpr Qt::Alignment Alignments[ColumnCount] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
                                                    Qt::AlignRight};
-
-// A screen reader hears each row's company with its check mark, however it was changed.
-void DescribeRow(QTreeWidgetItem* row)
-{
-    const QString state = row->checkState(0) == Qt::Checked ? QStringLiteral("選択") : QStringLiteral("未選択");
-    const QString text = QStringLiteral("%1 %2").arg(row->text(0), state);
-    if (row->data(0, Qt::AccessibleTextRole).toString() != text)
-        row->setData(0, Qt::AccessibleTextRole, text);
-}
 
 } // namespace
 
@@ -49,9 +45,13 @@ CompanyTable::CompanyTable(const MoneyFormat& money, QWidget* parent) : QTreeWid
     header()->setSectionResizeMode(QHeaderView::Fixed); // the table sets the widths as it is resized
     for (int c = 0; c < ColumnCount; ++c)
         setColumnWidth(c, ColumnWidths[c]);
-    connect(this, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
+    CompanyTableAccessible::Install();
+    UseOwnAccessible<CompanyTableAccessible>(this);
+    // However a check mark changes (Space, a click, a selection rule, a screen reader's action),
+    // a screen reader hears the new state.
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 0)
-            DescribeRow(row);
+            TellCheckChanged(indexOfTopLevelItem(item));
     });
 }
 
@@ -62,6 +62,7 @@ void CompanyTable::Rebuild()
                      QStringLiteral("調子")});
     for (int c = 0; c < ColumnCount; ++c)
         headerItem()->setTextAlignment(c, Alignments[c] | Qt::AlignVCenter);
+    m_toldChecked = {};
     for (int i = 0; i < CompanyCount; ++i) {
         auto* row = new QTreeWidgetItem(this);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -88,9 +89,103 @@ void CompanyTable::ShowCompanies(const TGameState& state)
         row->setText(2, m_money.Format(company.Value));
         row->setText(3, m_money.Format(company.Income));
         row->setText(4, QString::number(company.Tone));
-        DescribeRow(row);
+        SetSpokenCell(i, 0, row->text(0));
+        SetSpokenCell(i, 1, company.PrivateCompany ? QStringLiteral("自社") : QStringLiteral("自社でない"));
+        SetSpokenCell(i, 2, QStringLiteral("評価額 ") + SpokenText::Yen(company.Value));
+        SetSpokenCell(i, 3, QStringLiteral("月収 ") + SpokenText::Yen(company.Income));
+        SetSpokenCell(i, 4, QStringLiteral("調子 ") + SpokenText::Tone(company.Tone));
     }
     FitColumns();
+}
+
+// ---- For a screen reader ----
+
+QString CompanyTable::SpokenCell(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->data(column, Qt::AccessibleTextRole).toString() : QString();
+}
+
+void CompanyTable::SetSpokenCell(int row, int column, const QString& text)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item || item->data(column, Qt::AccessibleTextRole).toString() == text)
+        return;
+    item->setData(column, Qt::AccessibleTextRole, text);
+    // A screen reader keeps the names it has read; the row the player is on is told afresh as
+    // it changes (at most its five cells a month, never a word spoken), other rows as the
+    // player comes to them.
+    if (row == currentIndex().row() && QAccessible::isActive()) {
+        QAccessibleEvent event(accessibleCell(row, column), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QAccessibleInterface* CompanyTable::accessibleCell(int row, int column)
+{
+    // The table's own interface, put in place as the table was made (UseOwnAccessible).
+    return static_cast<CompanyTableAccessible*>(QAccessible::queryAccessibleInterface(this))->cellAt(row, column);
+}
+
+bool CompanyTable::RowChecked(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+void CompanyTable::ToggleRow(int row)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CompanyTable::TellCheckChanged(int row)
+{
+    if (row < 0 || row >= CompanyCount)
+        return;
+    const bool checked = RowChecked(row);
+    if (checked == m_toldChecked[static_cast<std::size_t>(row)])
+        return; // another part of the row changed
+    m_toldChecked[static_cast<std::size_t>(row)] = checked;
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(accessibleCell(row, 0), changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CompanyTable::TellNamesChanged(int row)
+{
+    if (row < 0 || !QAccessible::isActive())
+        return;
+    for (int c = 0; c < ColumnCount; ++c) {
+        QAccessibleEvent event(accessibleCell(row, c), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CompanyTable::TellFocusOnCurrentRow()
+{
+    const int row = currentIndex().row();
+    if (!hasFocus() || row < 0 || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(accessibleCell(row, 0), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CompanyTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The keys stay on the company's cell, the row's check box, wherever the row was clicked:
+    // that is where a screen reader follows them and hears Space answered.
+    if (current.isValid() && current.column() != 0) {
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    // The new row is read as it is now, whatever the screen reader kept of it before.
+    if (current.row() != previous.row())
+        TellNamesChanged(current.row());
+    QTreeWidget::currentChanged(current, previous);
 }
 
 void CompanyTable::FitColumns()
@@ -188,6 +283,9 @@ void CompanyTable::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
     update(); // the frame, which lies outside the rows' viewport
+    // A screen reader names the table as it gets the keys; the row they are on follows, once
+    // the table's own news is out.
+    QTimer::singleShot(0, this, &CompanyTable::TellFocusOnCurrentRow);
 }
 
 void CompanyTable::focusOutEvent(QFocusEvent* event)
@@ -210,6 +308,5 @@ void CompanyTable::keyPressEvent(QKeyEvent* event)
 
 void CompanyTable::ToggleCurrentRow()
 {
-    if (QTreeWidgetItem* row = currentItem())
-        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    ToggleRow(currentIndex().row());
 }

@@ -5,10 +5,13 @@
 #include <QList>
 #include <QTreeWidget>
 
+#include <array>
+
 #include "Selection.h"
 #include "TGameState.h"
 
 class MoneyFormat;
+class QAccessibleInterface;
 
 // Row i always shows company i. The check boxes are the selection: only the player, a new game
 // and the selection rules change them, never a month or a command. From the keyboard the
@@ -29,6 +32,13 @@ public:
     Selection Checked() const;
     void SetChecked(const Selection& rows);
 
+    // ---- For a screen reader ----
+    // What a cell means, to be heard: "A社", "自社" or "自社でない", "評価額 30227408円",
+    // "月収 マイナス1209096円", "調子 プラス4". Empty before the row is first shown.
+    QString SpokenCell(int row, int column) const;
+    bool RowChecked(int row) const;
+    void ToggleRow(int row);
+
     // The columns' widths in `available` pixels: shared in proportion to their design widths,
     // each at least its least width (its design width, or its texts' when wider); a column held
     // at its least width leaves the rest to the others, in proportion. Together exactly
@@ -41,10 +51,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void FitColumns();
     void ToggleCurrentRow();
+    void SetSpokenCell(int row, int column, const QString& text);
+    void TellCheckChanged(int row);
+    void TellNamesChanged(int row);
+    void TellFocusOnCurrentRow();
+    QAccessibleInterface* accessibleCell(int row, int column);
 
     const MoneyFormat& m_money;
+    std::array<bool, CompanyCount> m_toldChecked{}; // the check marks a screen reader was last told of
 };

@@ -2,10 +2,13 @@
 // A small horizontal up-down control.
 #include "HorizontalUpDown.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 #include <algorithm>
+
+#include "access/SpokenNotice.h"
 
 HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
 {
@@ -34,6 +37,33 @@ HorizontalUpDown::HorizontalUpDown(QWidget* parent) : QWidget(parent)
 
     connect(m_back, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_forward, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(qApp, &QApplication::focusChanged, this, &HorizontalUpDown::describeFocusedArrow);
+    m_notice = new SpokenNotice(this);
+}
+
+void HorizontalUpDown::setDescription(const QString& text)
+{
+    const bool changed = text != m_description;
+    m_description = text;
+    bool arrowHasKeys = false;
+    for (QToolButton* arrow : {m_back, m_forward}) {
+        arrow->setAccessibleDescription(arrow->hasFocus() ? text : QString());
+        arrowHasKeys = arrowHasKeys || arrow->hasFocus();
+    }
+    // The new text is told while the player is on the arrows; a screen reader does not read a
+    // changed description out by itself (Qt 6.4 does not send the new text with the change).
+    if (changed && arrowHasKeys)
+        m_notice->Say(text);
+}
+
+void HorizontalUpDown::describeFocusedArrow(QWidget* from, QWidget* to)
+{
+    for (QToolButton* arrow : {m_back, m_forward}) {
+        if (to != arrow)
+            continue;
+        const bool fromTheOtherArrow = from == m_back || from == m_forward;
+        arrow->setAccessibleDescription(fromTheOtherArrow ? QString() : m_description);
+    }
 }
 
 void HorizontalUpDown::setPosition(int position)

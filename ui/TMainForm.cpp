@@ -31,6 +31,8 @@
 #include "SoundBoard.h"
 #include "StatusPanelRow.h"
 #include "WindowPlacement.h"
+#include "access/SpokenNotice.h"
+#include "access/SpokenText.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ QPushButton* TMainForm::makeActionButton(QWidget* parent, const char* name, QAct
 {
     auto* button = new QPushButton(act->text(), parent);
     button->setObjectName(QString::fromLatin1(name));
+    // Heard by its words; its access key stays the button's shortcut, which a screen reader
+    // gives as such rather than reading "(P)".
+    button->setAccessibleName(SpokenText::CaptionWords(act->text()));
     button->setGeometry(geometry);
     button->setToolTip(act->toolTip());
     // No status tip here: hovering a button would hide the status panels behind it.
@@ -152,6 +157,7 @@ void TMainForm::createControls()
     column->addWidget(HintPanel);
 
     setCentralWidget(central);
+    m_spokenNotice = new SpokenNotice(this);
 }
 
 void TMainForm::createStatusBar()
@@ -370,8 +376,7 @@ void TMainForm::ShowHintText()
 {
     HintMemo->clear();
     HintMemo->appendPlainText(HintText(UpDown1->position()));
-    for (QToolButton* arrow : {UpDown1->backButton(), UpDown1->forwardButton()})
-        arrow->setAccessibleDescription(HintMemo->toPlainText());
+    UpDown1->setDescription(HintMemo->toPlainText());
 }
 
 // ---- Keyboard ----

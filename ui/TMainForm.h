@@ -30,6 +30,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class SoundBoard;
+class SpokenNotice;
 class StatusPanelRow;
 
 // Shows what the game session reports and nothing more: every rule of the game, down to which
@@ -182,4 +183,5 @@ private:
     QString m_effectsSilent;
     QString m_songRefused;
     QPointer<QWidget> m_focusBeforeMenu; // where the keys go back to when a menu closes
+    SpokenNotice* m_spokenNotice = nullptr; // what a command changed, for a screen reader
 };

@@ -2,6 +2,7 @@
 // The main window's actions: the action list with its menus, and what each command does.
 #include "TMainForm.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include "SoundBoard.h"
 #include "TAboutForm.h"
 #include "WindowPlacement.h"
+#include "access/SpokenNotice.h"
+#include "access/SpokenText.h"
 
 namespace {
 
@@ -196,6 +199,12 @@ void TMainForm::showCommand(const SessionOutcome& outcome)
             for (const SoundEffect effect : outcome.Effects)
                 playEffect(effect);
         showGame();
+    }
+    // A screen reader hears what the command changed once its effect has started, after what it
+    // is saying; a command that changed nothing stays as silent as the screen.
+    if (!outcome.Effects.empty() && QAccessible::isActive()) {
+        const QString report = SpokenText::CommandReport(outcome.Effects.front(), outcome.Affected, m_session.State());
+        QTimer::singleShot(0, m_spokenNotice, [notice = m_spokenNotice, report] { notice->Say(report); });
     }
     tell(outcome.Cues);
 }

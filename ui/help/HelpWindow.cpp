@@ -25,6 +25,7 @@
 
 #include <algorithm>
 
+#include "HelpTextView.h"
 #include "PhraseText.h"
 
 namespace {
@@ -80,8 +81,9 @@ void HelpWindow::startAfresh()
 
 void HelpWindow::createControls()
 {
-    m_browser = new QTextBrowser;
+    m_browser = new HelpTextView;
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setAccessibleName(QStringLiteral("ヘルプの本文"));
     // We follow links ourselves: anchors scroll within the one document, the rest goes to the
     // desktop (mail, web), which QTextBrowser would otherwise try to load as a page.
     m_browser->setOpenLinks(false);
@@ -195,7 +197,11 @@ void HelpWindow::fillContents()
         if (section.Level == 2)
             chapter = item;
     }
-    m_contents->expandAll();
+    // Only the chapters open: a heading without sections under it is not "expanded" to a
+    // screen reader, as it would be if every item were.
+    for (int i = 0; i < m_contents->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = m_contents->topLevelItem(i); item->childCount() > 0)
+            item->setExpanded(true);
 }
 
 // ---- Keywords ---------------------------------------------------------------------------------
