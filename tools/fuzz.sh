@@ -134,9 +134,28 @@ case "$mode" in
     *)
         zamiroka_build fuzz
         failed=0
-        for target in "${chosen[@]}"; do
-            run "$target" "$mode" || failed=1
-        done
+        if (($(nproc) >= ${#chosen[@]})); then
+            # A run keeps one core busy: with a core for each, the targets run side by side for
+            # the same time, and their reports follow one another.
+            mkdir -p build/fuzz/runs
+            pids=()
+            for target in "${chosen[@]}"; do
+                run "$target" "$mode" >"build/fuzz/runs/$target.report" 2>&1 &
+                pids+=("$!")
+            done
+            for index in "${!chosen[@]}"; do
+                if wait "${pids[$index]}"; then
+                    cat "build/fuzz/runs/${chosen[$index]}.report"
+                else
+                    cat "build/fuzz/runs/${chosen[$index]}.report" >&2
+                    failed=1
+                fi
+            done
+        else
+            for target in "${chosen[@]}"; do
+                run "$target" "$mode" || failed=1
+            done
+        fi
         exit "$failed"
         ;;
 esac

@@ -5,7 +5,9 @@
 # Wine, plays an effect through the system's wave output into a private sound server and checks
 # that it is heard, and compares the song and effects the Windows generator writes with the
 # Linux build's, byte for byte.
-# Usage: tools/windows-check.sh   (run by tools/test.sh; installs what it needs like setup.sh)
+# Usage: tools/windows-check.sh [build]   (run by tools/test.sh; installs what it needs like setup.sh)
+#   build: only readies the check (GoogleTest for Windows, the Wine prefix, the cross build), which
+#          tools/test.sh does while other tests run
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -36,6 +38,9 @@ trap 'wineserver --kill 2>/dev/null || true' EXIT
 
 echo "== Cross-building for Windows (preset windows-cross) and testing under Wine"
 zamiroka_build windows-cross
+if [[ "${1:-}" == build ]]; then
+    exit 0
+fi
 # Wine's sound goes to a private server of ours, as the Linux tests' does: the players open
 # their outputs the same way on every machine, whatever server the user has or lacks.
 "$here/with-test-audio.sh" ctest --preset windows-cross
