@@ -177,22 +177,27 @@ private:
     std::uint32_t m_state;
 };
 
-// A state-variable band-pass filter in Q30, with unit gain at its centre.
+// A state-variable band-pass filter in Q30, with unit gain at its centre. It runs twice a sample,
+// which keeps it steady up to the bright bands of a coin's click or a sheet of paper.
 class BandPass {
 public:
     BandPass(int centreHertz, int qPermille)
-        // 2 sin(pi fc / fs): the phase of fc / 2fs of a whole wave.
-        : m_frequency(sineQ24(static_cast<std::uint32_t>((std::int64_t{std::min(centreHertz, 7000)} << 31) / effectSampleRate)) << 7)
+        // 2 sin(pi fc / 2fs): the phase of fc / 4fs of a whole wave.
+        : m_frequency(sineQ24(static_cast<std::uint32_t>((std::int64_t{std::clamp(centreHertz, 20, highestCentreHertz)} << 30) / effectSampleRate)) << 7)
         , m_damping(unitQ30 * 1000 / std::max(qPermille, 100))
     {
     }
     std::int64_t next(std::int64_t input)
     {
-        m_low += multiplyQ30(m_frequency, m_band);
-        const std::int64_t high = input - m_low - multiplyQ30(m_damping, m_band);
-        m_band += multiplyQ30(m_frequency, high);
+        for (int step = 0; step < 2; ++step) {
+            m_low += multiplyQ30(m_frequency, m_band);
+            const std::int64_t high = input - m_low - multiplyQ30(m_damping, m_band);
+            m_band += multiplyQ30(m_frequency, high);
+        }
         return multiplyQ30(m_band, m_damping);
     }
+
+    static constexpr int highestCentreHertz = 12'000;
 
 private:
     std::int64_t m_frequency;
@@ -206,6 +211,11 @@ void addNoise(Mix& mix, const NoiseBurst& burst, std::uint32_t seed)
     const Placement placement = placementOf(burst.panPermille);
     Noise leftNoise(seed);
     Noise rightNoise(seed * 2654435761U + 1U);
+    Noise sharedNoise(seed * 2246822519U + 7U);
+    const int own = std::clamp(burst.ownPermille, 0, 1000);
+    const auto blend = [own, &sharedNoise](std::int64_t ownNoise, std::int64_t shared) {
+        return (ownNoise * own + shared * (1000 - own)) / 1000;
+    };
     BandPass leftFilter(burst.centreHertz, burst.qPermille);
     BandPass rightFilter(burst.centreHertz, burst.qPermille);
     Envelope envelope(samplesOf(burst.attackMilliseconds), samplesOf(burst.decayMilliseconds));
@@ -216,8 +226,9 @@ void addNoise(Mix& mix, const NoiseBurst& burst, std::uint32_t seed)
     for (std::int64_t sample = start; sample < end; ++sample) {
         const std::int64_t level = envelope.next() * burst.levelPermille / 1000;
         const auto at = static_cast<std::size_t>(sample);
-        mix.left[at] += multiplyQ30(multiplyQ30(leftFilter.next(leftNoise.next()), level), placement.left);
-        mix.right[at] += multiplyQ30(multiplyQ30(rightFilter.next(rightNoise.next()), level), placement.right);
+        const std::int64_t shared = sharedNoise.next();
+        mix.left[at] += multiplyQ30(multiplyQ30(leftFilter.next(blend(leftNoise.next(), shared)), level), placement.left);
+        mix.right[at] += multiplyQ30(multiplyQ30(rightFilter.next(blend(rightNoise.next(), shared)), level), placement.right);
     }
 }
 
