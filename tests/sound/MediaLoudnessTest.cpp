@@ -288,18 +288,20 @@ private slots:
     void effectsCarryOverTheFullestSection_data() { effectsStandOneToThreeLuAboveTheSong_data(); }
 
     // An effect must be heard over the song's fullest section too: in some third of an octave
-    // between 250 Hz and 8 kHz, its first 300 ms stand at least 10 dB above what the song puts
+    // between 250 Hz and 8 kHz, its strongest 300 ms stand at least 10 dB above what the song puts
     // there in nine stretches of 300 ms out of ten. Loud enough but in the song's registers
     // everywhere, it would be lost in the band; a material's click or a bell above the tune carries.
+    // The effect is taken as heard after silence, so that a knock over within a tenth of a second
+    // is not lost at the edge of the window.
     void effectsCarryOverTheFullestSection()
     {
         QFETCH(QString, file);
         const std::vector<float> frames = EffectFrames(file.toStdString());
-        std::vector<float> effect; // both speakers as one, as the song is taken below
+        const std::size_t window = FrameAt(0.3);
+        std::vector<float> effect(window, 0.0F); // both speakers as one, as the song is taken below
         for (std::size_t frame = 0; frame + 1 < frames.size(); frame += 2)
             effect.push_back((frames[frame] + frames[frame + 1]) / 2);
-        const std::size_t window = FrameAt(0.3);
-        QVERIFY(effect.size() >= window);
+        effect.resize(effect.size() + window, 0.0F);
         QVERIFY(!m_sections.empty());
         const SongSection& fullest = *std::max_element(m_sections.begin(), m_sections.end(),
             [](const SongSection& a, const SongSection& b) { return a.loudness < b.loudness; });
@@ -314,7 +316,10 @@ private slots:
                 songLevels.push_back(BandLevel(middle, first, window, hertz));
             QVERIFY(!songLevels.empty());
             std::sort(songLevels.begin(), songLevels.end());
-            const double margin = BandLevel(effect, 0, window, hertz) - songLevels[songLevels.size() * 9 / 10];
+            double strongest = -HUGE_VAL;
+            for (std::size_t first = 0; first + window <= effect.size(); first += FrameAt(0.01))
+                strongest = std::max(strongest, BandLevel(effect, first, window, hertz));
+            const double margin = strongest - songLevels[songLevels.size() * 9 / 10];
             if (margin > above) {
                 above = margin;
                 where = hertz;

@@ -314,6 +314,52 @@ void addRoom(Mix& mix, const Room& room)
     }
 }
 
+// Brings every moment above the ceiling (a share of the sound's peak) down to it: the gain falls
+// over the millisecond before such a moment and recovers over the ten after, without a step.
+void limitPeaks(Mix& mix, int ceilingPermille)
+{
+    if (ceilingPermille >= 1000)
+        return;
+    const std::size_t length = mix.left.size();
+    const auto levelAt = [&mix](std::size_t sample) {
+        const std::int64_t left = mix.left[sample];
+        const std::int64_t right = mix.right[sample];
+        return std::max(left < 0 ? -left : left, right < 0 ? -right : right);
+    };
+    std::int64_t peak = 1;
+    for (std::size_t sample = 0; sample < length; ++sample)
+        peak = std::max(peak, levelAt(sample));
+    const std::int64_t ceiling = std::max<std::int64_t>(1, peak * ceilingPermille / 1000);
+    std::vector<std::int64_t> wanted(length, unitQ30);
+    for (std::size_t sample = 0; sample < length; ++sample) {
+        const std::int64_t level = levelAt(sample);
+        if (level > ceiling)
+            wanted[sample] = (ceiling << 30) / level;
+    }
+    const auto lookAhead = static_cast<std::size_t>(samplesOf(1));
+    const std::int64_t release = samplesOf(10);
+    // The least gain any sample within the look-ahead asks for, released slowly once it has passed...
+    std::vector<std::int64_t> held(length, unitQ30);
+    std::int64_t released = unitQ30;
+    for (std::size_t sample = 0; sample < length; ++sample) {
+        std::int64_t least = unitQ30;
+        for (std::size_t ahead = sample; ahead < std::min(length, sample + lookAhead + 1); ++ahead)
+            least = std::min(least, wanted[ahead]);
+        released = std::min(least, released + (unitQ30 - released) / release);
+        held[sample] = released;
+    }
+    // ...and averaged over the look-ahead behind each sample (the first sample's standing in before
+    // the start): every sample's gain stays at or below what it asked for, and changes smoothly.
+    const auto window = static_cast<std::int64_t>(lookAhead + 1);
+    std::int64_t sum = held.empty() ? 0 : held.front() * window;
+    for (std::size_t sample = 0; sample < length; ++sample) {
+        sum += held[sample] - held[sample > lookAhead ? sample - lookAhead - 1 : 0];
+        const std::int64_t gain = sum / window;
+        mix.left[sample] = multiplyQ30(mix.left[sample], gain);
+        mix.right[sample] = multiplyQ30(mix.right[sample], gain);
+    }
+}
+
 std::int64_t roundedDivision(std::int64_t numerator, std::int64_t denominator)
 {
     return numerator >= 0 ? (numerator + denominator / 2) / denominator
@@ -361,6 +407,7 @@ std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe)
         }
     }
     addRoom(mix, recipe.room);
+    limitPeaks(mix, recipe.limitPermille);
 
     std::int64_t peak = 1;
     for (const auto* channel : {&mix.left, &mix.right}) {

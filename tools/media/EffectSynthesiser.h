@@ -54,6 +54,10 @@ struct EffectRecipe {
     std::vector<Strike> strikes;
     std::vector<NoiseBurst> noises;
     Room room;
+    // How high the loudest moments may rise against the sound's own peak before it is scaled to
+    // that peak (1000: untouched): a fast limiter that keeps a short sound's loudness with less of
+    // a spike, so that it stands clear of the song without its peak crowding the song's.
+    int limitPermille = 1000;
 };
 
 // Stereo samples at effectSampleRate, left and right interleaved, scaled to the recipe's peak. The
