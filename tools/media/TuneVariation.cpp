@@ -28,8 +28,8 @@ public:
     Variation(std::vector<TuneNote> notes, const std::vector<ChordSpan>& spans) : m_notes(std::move(notes)), m_spans(spans) {}
 
     // Applies to one bar the first of the pass's figures that fits, trying them from the bar's
-    // own place in the list, so that the figures take turns.
-    void vary(int bar, int pass)
+    // own place in the list, so that the figures take turns; false when none fits.
+    bool vary(int bar, int pass)
     {
         using Figure = bool (Variation::*)(int);
         static constexpr std::array<Figure, 3> loosened = {&Variation::push, &Variation::dot, &Variation::anticipate};
@@ -37,8 +37,9 @@ public:
         const auto& figures = pass == 1 ? loosened : ornamented;
         for (std::size_t tried = 0; tried < figures.size(); ++tried) {
             if ((this->*figures[(static_cast<std::size_t>(bar) + tried) % figures.size()])(bar))
-                return;
+                return true;
         }
+        return false;
     }
 
     std::vector<TuneNote> notes() const { return m_notes; }
@@ -240,10 +241,14 @@ private:
 std::vector<TuneNote> variedTune(const std::vector<TuneNote>& written, const std::vector<ChordSpan>& spans)
 {
     Variation variation(written, spans);
+    bool ornamented = false;
     for (int bar = 0; bar < barCount(); ++bar) {
         const int pass = placeOfBar(bar).pass;
-        if (pass > 0)
+        // An ornamented bar is followed by a plain one, so that the line breathes between them.
+        if (pass == 1)
             variation.vary(bar, pass);
+        else if (pass == 2)
+            ornamented = !ornamented && variation.vary(bar, pass);
     }
     return variation.notes();
 }
