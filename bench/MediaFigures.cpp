@@ -5,10 +5,13 @@
 // pitch, how its players time and weigh their notes; and for each effect its length, fall, share
 // above 4 kHz, onset flatness, pitches, loudness over the song and true peak over its loudest bar.
 //
-// Usage: media_figures [DAT_FOLDER [SOUNDFONT]]; by default the dat/ folder beside the program
-// and Debian's TimGM6mb. The song is rendered through the game's own synthesizer (a minute or so).
-// The CPU the song costs is sound_cpu_bench's to measure.
+// Usage: media_figures [--levels] [DAT_FOLDER [SOUNDFONT]]; by default the dat/ folder beside the
+// program and Debian's TimGM6mb. The song is rendered through the game's own synthesizer (a minute
+// or so). With --levels it also prints how far the song's dynamics (tools/media/Dynamics.cpp) are
+// off after a change to the song, as tenths of a decibel to add to each of their figures. The CPU
+// the song costs is sound_cpu_bench's to measure.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -40,7 +43,106 @@ std::vector<float> EffectFrames(const MediaFileReader::Wave& wave)
     return frames;
 }
 
-void PrintSong(const std::filesystem::path& dat, const std::string& soundFont, const QTemporaryDir& scratch)
+// The loudness of each bar of a stereo render (LUFS; -100 for silence).
+std::vector<double> BarLoudness(const MediaFileReader::Song& song, const std::vector<float>& stereo)
+{
+    const std::size_t bar = SongListening::FrameAt(song.SecondsAt(song.ticksPerBar), Rate);
+    std::vector<double> loudness;
+    for (std::size_t begin = 0; begin + bar <= stereo.size() / 2 && loudness.size() < song.endTick / song.ticksPerBar; begin += bar) {
+        const double value = SongListening::Between(stereo, begin, begin + bar, Rate).integrated;
+        loudness.push_back(std::isfinite(value) ? value : -100);
+    }
+    return loudness;
+}
+
+double PowerSum(double first, double second)
+{
+    return 10 * std::log10(std::pow(10, first / 10) + std::pow(10, second / 10));
+}
+
+// How far the song's dynamics are off: the tune's level in each pass against -23 LUFS where it
+// sings; the band's, section by section where the tune sings and where it rests, and bar by bar,
+// against -20 LUFS for the whole, keeping the tune 4 dB clear of the band in its range.
+void PrintLevelAdvice(const MediaFileReader::Song& song, const std::vector<SongListening::Section>& sections,
+    const std::vector<float>& whole, const std::vector<float>& tune, const std::vector<SongListening::LeadBar>& leadBars)
+{
+    constexpr double target = -20.1;
+    constexpr double tuneTarget = -23.0;
+    std::vector<float> band(std::min(whole.size(), tune.size()));
+    for (std::size_t sample = 0; sample < band.size(); ++sample)
+        band[sample] = whole[sample] - tune[sample];
+    const std::vector<double> bandBars = BarLoudness(song, band);
+    const std::vector<double> tuneBars = BarLoudness(song, tune);
+    const std::size_t bars = std::min(bandBars.size(), tuneBars.size());
+    std::vector<double> margin(bars, HUGE_VAL); // the tune over the band where it sings
+    for (const auto& bar : leadBars) {
+        if (bar.bar < bars)
+            margin[bar.bar] = bar.leadOverBand;
+    }
+    const auto sectionOf = [&](std::size_t bar) {
+        const double seconds = song.SecondsAt(static_cast<std::uint32_t>(bar * song.ticksPerBar));
+        std::size_t index = 0;
+        while (index + 1 < sections.size() && static_cast<double>(sections[index + 1].begin) / Rate <= seconds + 0.01)
+            ++index;
+        return index;
+    };
+    // The band's change for a group of bars that brings them nearest the target, in tenths.
+    const auto bandChange = [&](const std::vector<std::size_t>& group, double tuneChange, double limit) {
+        double best = 0;
+        double leastError = HUGE_VAL;
+        for (double change = -limit; change <= limit + 1e-9; change += 0.1) {
+            double error = 0;
+            bool clear = true;
+            for (const std::size_t bar : group) {
+                clear = clear && margin[bar] + tuneChange - change >= 4;
+                const double level = PowerSum(bandBars[bar] + change, tuneBars[bar] + tuneChange);
+                error += (level - target) * (level - target);
+            }
+            if (clear && error < leastError) {
+                leastError = error;
+                best = change;
+            }
+        }
+        return static_cast<int>(std::lround(best * 10));
+    };
+    std::printf("Levels: tenths of a decibel to add\n");
+    const auto passOf = [&](std::size_t section) { return sections[section].name.substr(0, sections[section].name.find(' ')); };
+    std::map<std::string, double> tuneChanges; // by pass
+    for (const auto& section : sections) {
+        const std::string pass = section.name.substr(0, section.name.find(' '));
+        if (tuneChanges.contains(pass))
+            continue;
+        double power = 0;
+        int count = 0;
+        for (std::size_t bar = 0; bar < bars; ++bar) {
+            if (passOf(sectionOf(bar)) == pass && std::isfinite(margin[bar])) {
+                power += std::pow(10, tuneBars[bar] / 10);
+                ++count;
+            }
+        }
+        tuneChanges[pass] = count == 0 ? 0 : tuneTarget - 10 * std::log10(power / count);
+        std::printf("  tuneLevels, pass %s: %+d\n", pass.c_str(), static_cast<int>(std::lround(tuneChanges[pass] * 10)));
+    }
+    for (std::size_t section = 0; section < sections.size(); ++section) {
+        for (const bool sings : {true, false}) {
+            std::vector<std::size_t> group;
+            for (std::size_t bar = 0; bar < bars; ++bar) {
+                if (sectionOf(bar) == section && std::isfinite(margin[bar]) == sings)
+                    group.push_back(bar);
+            }
+            if (!group.empty())
+                std::printf("  bandLevels, %s, %s: %+d\n", sections[section].name.c_str(), sings ? "singing" : "resting",
+                    bandChange(group, tuneChanges[passOf(section)], 15));
+        }
+    }
+    std::printf("  barTrims, bar by bar (six tenths of what each bar lacks, the better to settle):\n");
+    for (std::size_t bar = 0; bar < bars; ++bar) {
+        const int change = bandChange({bar}, 0, 3) * 6 / 10;
+        std::printf("%s%d%s", bar % 12 == 0 ? "    " : " ", change, bar % 12 == 11 || bar + 1 == bars ? ",\n" : ",");
+    }
+}
+
+void PrintSong(const std::filesystem::path& dat, const std::string& soundFont, const QTemporaryDir& scratch, bool levels)
 {
     const auto songPath = dat / "music001.mid";
     const MediaFileReader::Song song = MediaFileReader::ReadSong(songPath);
@@ -93,6 +195,8 @@ void PrintSong(const std::filesystem::path& dat, const std::string& soundFont, c
         if (bar.leadOverBand < 3)
             std::printf("  bar %zu (%.1f s): %.1f dB\n", bar.bar + 1, song.SecondsAt(static_cast<std::uint32_t>(bar.bar * song.ticksPerBar)), bar.leadOverBand);
     }
+    if (levels)
+        PrintLevelAdvice(song, sections, whole.stereo, tune.stereo, bars);
 
     std::printf("Longest stretch heard twice note for note: %zu bars of the whole band, %zu bars of the tune\n",
         SongMeasures::LongestRepeat(song), SongMeasures::LongestRepeat(song, {"Lead", "Answer"}, true));
@@ -137,12 +241,14 @@ void PrintSong(const std::filesystem::path& dat, const std::string& soundFont, c
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    const std::filesystem::path dat = argc > 1 ? std::filesystem::path(argv[1])
-                                               : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "dat";
-    const std::string soundFont = argc > 2 ? argv[2] : "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool levels = std::erase(arguments, "--levels") > 0;
+    const std::filesystem::path dat = !arguments.empty() ? std::filesystem::path(arguments[0])
+                                                        : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "dat";
+    const std::string soundFont = arguments.size() > 1 ? arguments[1] : "/usr/share/sounds/sf2/TimGM6mb.sf2";
     const QTemporaryDir scratch;
     try {
-        PrintSong(dat, soundFont, scratch);
+        PrintSong(dat, soundFont, scratch, levels);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "media_figures: %s\n", error.what());
         return 1;

@@ -13,9 +13,9 @@
 
 namespace media {
 
-// Purchase: a rubber stamp on a wooden desk. A hard clack, the hollow knock of the desk and the
-// thump of the hand behind it, all gone within a fifth of a second. The desk's two modes, F4 and
-// B flat 5, die fastest at the top, so the knock falls.
+// Purchase: a rubber stamp on a wooden desk. A hard clack, the hollow knock of the desk on F6
+// with the thump of the hand behind it, the stamp rocking once, all gone within a fifth of a
+// second; the desk's lower mode, F5, outlasts the upper ones, so the knock falls.
 EffectRecipe purchaseRecipe()
 {
     return {1,
@@ -28,13 +28,14 @@ EffectRecipe purchaseRecipe()
             420};
 }
 
-// Sale: four coins dropping one after another, each a bright click and a short metallic ring,
-// C7, F7, A7 and C8, so the takings rise.
+// Sale: four coins dropping one after another, each a bright click and a short metallic ring
+// on C7, F7, A7 and C8, so the takings rise; the rings' upper partials, a fifth and a tenth
+// above, keep to the key too.
 EffectRecipe saleRecipe()
 {
     return {0,
-            16'400,
-            {{1000, 1000, 100}, {1520, 900, 70}, {2300, 800, 45}},
+            15'500,
+            {{1000, 1000, 100}, {1498, 900, 70}, {2520, 800, 45}},
             {{3, 96, 300, 55, -450}, {69, 101, 340, 55, 350}, {122, 105, 380, 55, 400}, {226, 108, 480, 65, -200}},
             {{0, 0, 4, 2600, 9000, 700, -450}, {66, 0, 4, 2800, 9500, 700, 350}, {119, 0, 4, 3000, 8500, 700, 400},
              {223, 0, 4, 3300, 10'000, 700, -200}},
@@ -42,7 +43,7 @@ EffectRecipe saleRecipe()
             800};
 }
 
-// Financing: a sheet of paper slid across the desk, a crackle of short noises from low to high
+// Financing: a sheet of paper slid across the desk, a crackle of short noises high and low
 // over a soft swish, then a knock on a small wooden box whose modes are F4, C5 and A5.
 EffectRecipe financingRecipe()
 {
