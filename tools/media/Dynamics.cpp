@@ -5,7 +5,8 @@
 // A player leaves the song on for an hour, so it keeps one level: no section, and no three
 // seconds, much louder or softer than the next. The band fills in where the tune rests and makes
 // room where it sings, and the tune stands clear of the band in its own range. The figures were
-// set with the song rendered on Debian's TimGM6mb SoundFont, which the game finds first.
+// set with the song rendered on Debian's TimGM6mb SoundFont, which the game finds first: after a
+// change to the song, build/default/bin/media_figures --levels tells how far each is off.
 #include "Dynamics.h"
 
 #include <algorithm>
@@ -31,8 +32,9 @@ constexpr std::array<std::array<BandLevels, 6>, passCount> bandLevels = {{
     {{{-5, 35}, {7, 43}, {40, 69}, {14, 43}, {-6, 0}, {0, 22}}},
 }};
 
-// What the sections' levels leave, bar by bar: each bar's band a little louder or softer, in
-// tenths of a decibel, for the chords, registers and rhythms that make one bar fuller than the next.
+// What the sections' levels leave, bar by bar (one for each of the song's 252 bars): each bar's
+// band a little louder or softer, in tenths of a decibel, for the chords, registers and rhythms
+// that make one bar fuller than the next.
 constexpr std::array<std::int8_t, 252> barTrims = {
     5, 6, 12, 2, -12, -25, -8, 6, 9, 13, -9, -3,
     11, -2, 6, 12, -8, 13, -7, 16, -1, -20, 6, 7,
