@@ -2,7 +2,8 @@
 // The generated song and effects must be files a player accepts, quiet at their edges, within
 // their lengths and levels, loop-safe, and the same bytes on every run of the generator; the song
 // a calm, long loop whose tune leaves room; each effect short, wide, opening with the noise of its
-// material, moving the way its command feels and sounding unlike the other two.
+// material and sounding of it (a stamp's knock, coins, paper), moving the way its command feels
+// and sounding unlike the other two.
 #include <gtest/gtest.h>
 
 #include <algorithm>

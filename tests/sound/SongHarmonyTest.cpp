@@ -2,8 +2,10 @@
 // The song's notes, as its file holds them, against the chords it is written over: no note the
 // ear takes for a wrong one, however long the player listens; and the arrangement around the tune:
 // no parallel fifths or octaves between the bass and the tune, a tune that rests in every pass,
-// chord layers that never double one voicing, a second strain that is not the theme again, and
-// an hour that does not repeat itself every few minutes.
+// a leading voice of its own in each, chord layers that never double one voicing nor sound one
+// pitch together for long and leave the bass its register, a second strain that is not the theme
+// again, players who time and weigh their notes as people do, and an hour that does not repeat
+// itself every few minutes, nor any stretch longer than four bars within the loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
