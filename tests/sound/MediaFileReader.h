@@ -32,6 +32,7 @@ public:
         int pitch = 0;
         std::uint32_t start = 0; // ticks
         std::uint32_t end = 0;
+        int velocity = 0;
     };
 
     struct Marker {
@@ -189,7 +190,7 @@ public:
                 if (kind == 0x90 && velocity > 0) {
                     song.noteChannels.insert(channel);
                     song.firstNoteTick = std::min(song.firstNoteTick, tick);
-                    struck.push_back({track, channel, pitch, tick, tick});
+                    struck.push_back({track, channel, pitch, tick, tick, velocity});
                 } else if (kind == 0x80 || kind == 0x90) {
                     if (struck.empty()) {
                         ++song.unpairedNotes;

@@ -2,7 +2,8 @@
 // The generated song and effects must be files a player accepts, quiet at their edges, within
 // their lengths and levels, loop-safe, and the same bytes on every run of the generator; the song
 // a calm, long loop whose tune leaves room; each effect short, wide, opening with the noise of its
-// material, moving the way its command feels and sounding unlike the other two.
+// material and sounding of it (a stamp's knock, coins, paper), moving the way its command feels
+// and sounding unlike the other two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "EffectMeasures.h"
 #include "MediaFileReader.h"
+#include "SongMeasures.h"
 
 namespace {
 
@@ -212,6 +215,48 @@ TEST(EffectFiles, soundDifferentForEachCommand)
     EXPECT_NE(purchase, financing);
 }
 
+// Each effect sounds of what its command handles. The purchase, a wooden stamp: one short knock
+// that has fallen 40 dB within a fifth of a second. The sale, coins: several bright clicks, at
+// least a quarter of the energy above 4 kHz where coins ring. Financing, paper and a knock: a
+// noise-like onset (spectral flatness of its first 30 ms, 200 Hz to 12 kHz, at least 0.1) and no
+// pitch outside the song's F major within 12 dB of its strongest, which would sound sour over it.
+TEST(EffectFiles, soundOfTheirMaterials)
+{
+    const auto measured = [](const char* file) {
+        const Wave wave = MediaFileReader::ReadWave(datFolder / file);
+        return std::pair{wave, EffectMeasures::Middle(wave)};
+    };
+    {
+        const auto [wave, middle] = measured("sound001.wav");
+        const double fall = EffectMeasures::SecondsToFall(middle, wave.sampleRate, 40);
+        const int strikes = EffectMeasures::Strikes(middle, wave.sampleRate);
+        std::cout << "purchase: 40 dB down after " << fall << " s, " << strikes << " strike\n";
+        EXPECT_LE(fall, 0.2);
+        EXPECT_EQ(strikes, 1);
+    }
+    {
+        const auto [wave, middle] = measured("sound002.wav");
+        const double bright = EffectMeasures::ShareAbove(middle, wave.sampleRate, 4000);
+        const int strikes = EffectMeasures::Strikes(middle, wave.sampleRate);
+        std::cout << "sale: " << 100 * bright << " % of the energy above 4 kHz, " << strikes << " strikes\n";
+        EXPECT_GE(bright, 0.25);
+        EXPECT_GE(strikes, 3);
+    }
+    {
+        const auto [wave, middle] = measured("sound003.wav");
+        const double flatness = EffectMeasures::OnsetFlatness(middle, wave.sampleRate);
+        std::cout << "financing: onset flatness " << flatness << "\n";
+        EXPECT_GE(flatness, 0.1);
+        const auto pitches = EffectMeasures::PitchedPeaks(middle, wave.sampleRate, 12);
+        EXPECT_FALSE(pitches.empty()) << "the knock carries no pitch at all";
+        for (const EffectMeasures::Pitched& pitch : pitches) {
+            std::cout << "  " << pitch.hertz << " Hz, " << EffectMeasures::NameOf(pitch.pitch) << " " << pitch.cents << " cents, "
+                      << pitch.belowStrongest << " dB under the strongest\n";
+            EXPECT_TRUE(pitch.inFMajor) << pitch.hertz << " Hz lies outside F major";
+        }
+    }
+}
+
 // The strongest frequency (200 Hz to 5 kHz, in 5 Hz steps) of the first channel over a window.
 double mainFrequency(const Wave& wave, double fromSecond, double seconds)
 {
@@ -391,18 +436,15 @@ TEST_F(SongFile, hasAtLeastThreeSectionsThatDifferInTheirNotes)
     EXPECT_GE(contents.size(), 3u);
 }
 
-// The notes of the tune (the lead and the voice that answers it), bar by bar, each as its
-// offset into the bar, pitch and length.
+// The notes of the tune (the lead and the voice that answers it) as written, bar by bar, each as
+// its offset into the bar, pitch and length.
 using BarOfTune = std::vector<std::tuple<std::uint32_t, int, std::uint32_t>>;
 
 std::vector<BarOfTune> tuneByBar(const Song& song)
 {
     std::vector<BarOfTune> bars(song.endTick / song.ticksPerBar);
-    for (const MediaFileReader::Note& note : song.notes) {
-        const std::string& track = song.trackNames.at(note.track);
-        if (track == "Lead" || track == "Answer")
-            bars.at(note.start / song.ticksPerBar).emplace_back(note.start % song.ticksPerBar, note.pitch, note.end - note.start);
-    }
+    for (const MediaFileReader::Note& note : SongMeasures::Written(SongMeasures::NotesOf(song, {"Lead", "Answer"})))
+        bars.at(note.start / song.ticksPerBar).emplace_back(note.start % song.ticksPerBar, note.pitch, note.end - note.start);
     for (BarOfTune& bar : bars)
         std::sort(bar.begin(), bar.end());
     return bars;

@@ -1,67 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song as the game's own synthesizer renders it and the effects as their files hold them,
-// measured as EBU R128 loudness: the song at -20 LUFS with sections that breathe, passes that
-// follow one another and a restart without a jump, a gap or a quiet stretch, its peaks left
-// untouched by the output's limiter; each effect 1 to 3 LU above the song and clear over its
-// fullest section; and every true peak, of the song with an effect too, below -1 dBTP.
+// measured as EBU R128 loudness: the song at -20 LUFS and at one level throughout (its sections
+// within 2 LU of one another, no three seconds more than 2 LU from the next), its tune clear of the
+// band, its passes following one another and its restart without a jump, a gap or a quiet
+// stretch, its peaks left untouched by the output's limiter; each effect 1 to 3 LU above the song
+// and clear over its fullest section; and every true peak, of the song with an effect too, below
+// -1 dBTP.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
 #include <QTest>
 
-#include <ebur128.h>
-
+#include "LoudnessMeter.h"
 #include "MediaFileReader.h"
 #include "PeakLimiter.h"
-#include "RenderedMusic.h"
-#include "SilentMediaPlayer.h"
-#include "SoundBoard.h"
+#include "RenderedLoop.h"
+#include "SongListening.h"
+#include "TuneAlone.h"
 
 namespace {
 
 // The sound font the game finds on Debian, which the song's levels are set for.
 const std::string SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 const std::filesystem::path DatFolder = ZAMIROKA_DAT_DIR;
-constexpr int Rate = RenderedMusic::Rate;
+constexpr int Rate = RenderedLoop::Rate;
 constexpr double SongTarget = -20.0; // LUFS over one loop
 constexpr double SongTolerance = 1.5;
 constexpr double TruePeakCeiling = -1.0; // dBTP
 constexpr double SeamSeconds = 10.0;     // the stretch on either side of the loop point whose bars are checked
 constexpr double JumpSeconds = 3.0;      // compared on either side of the loop point
+constexpr double EvenLu = 2.0;           // the most a section, or three seconds, may differ from another
 
-struct Loudness {
-    double integrated = -HUGE_VAL; // LUFS
-    double truePeak = -HUGE_VAL;   // dBTP
-};
-
-// Measures frames of interleaved samples; a mono effect counts as the game plays it, the same
-// signal on both speakers.
-Loudness Measure(const float* samples, std::size_t frames, unsigned channels)
-{
-    const std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> meter(
-        ebur128_init(channels, Rate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
-        [](ebur128_state* state) { ebur128_destroy(&state); });
-    if (!meter)
-        return {};
-    if (channels == 1)
-        ebur128_set_channel(meter.get(), 0, EBUR128_DUAL_MONO);
-    ebur128_add_frames_float(meter.get(), samples, frames);
-    Loudness loudness;
-    ebur128_loudness_global(meter.get(), &loudness.integrated);
-    double peak = 0;
-    for (unsigned channel = 0; channel < channels; ++channel) {
-        double channelPeak = 0;
-        ebur128_true_peak(meter.get(), channel, &channelPeak);
-        peak = std::max(peak, channelPeak);
-    }
-    loudness.truePeak = 20 * std::log10(peak);
-    return loudness;
-}
+using Loudness = LoudnessMeter::Loudness;
+using SongSection = SongListening::Section;
 
 std::size_t FrameAt(double seconds)
 {
@@ -102,13 +78,6 @@ std::vector<float> EffectFrames(const std::string& file)
     return frames;
 }
 
-struct SongSection {
-    std::string name;
-    std::size_t begin = 0; // frames of the render
-    std::size_t end = 0;
-    double loudness = -HUGE_VAL;
-};
-
 } // namespace
 
 class MediaLoudnessTest : public QObject {
@@ -117,6 +86,7 @@ class MediaLoudnessTest : public QObject {
 private:
     MediaFileReader::Song m_score;
     std::vector<float> m_song;    // interleaved stereo, as the game outputs it
+    std::vector<float> m_tune;    // the tune alone, rendered the same way
     std::size_t m_loopEnd = 0;    // frame at which the song reported its end and started again
     Loudness m_loop;              // of the first loop
     std::vector<SongSection> m_sections; // as the song's markers name them, in the first loop
@@ -124,7 +94,7 @@ private:
     // Frames [begin, end) of the stereo render.
     Loudness SongBetween(std::size_t begin, std::size_t end) const
     {
-        return Measure(m_song.data() + 2 * begin, end - begin, 2);
+        return SongListening::Between(m_song, begin, end, Rate);
     }
 
     // No 50 ms within a second of the frame falls below -50 dBFS.
@@ -142,7 +112,8 @@ private:
 
 private slots:
     // The song is played once through and a few seconds into its second time, the way the game
-    // plays it: through the game's sound rules and music device, with its synthesizer settings.
+    // plays it: through the game's sound rules and music device, with its synthesizer settings;
+    // then its tune alone, to tell the tune from the band.
     void initTestCase()
     {
         if (!std::filesystem::exists(SoundFont))
@@ -150,44 +121,22 @@ private slots:
         const std::filesystem::path song = DatFolder / "music001.mid";
         m_score = MediaFileReader::ReadSong(song);
 
-        RenderedMusic music({SoundFont});
-        QVERIFY(music.WaitUntilLoaded());
-        SilentMediaPlayer effects;
-        SoundBoard board(music.Device, effects, nullptr);
-        board.MusicFile = song.string();
-        std::vector<std::size_t> ends;
-        const auto boardsHandler = music.Device.Notify;
-        music.Device.Notify = [&] {
-            ends.push_back(m_song.size() / 2);
-            boardsHandler();
-        };
-
-        board.StartMusic();
-        std::vector<float> left(RenderedMusic::Block);
-        std::vector<float> right(RenderedMusic::Block);
-        const std::size_t limit = FrameAt(m_score.Seconds() + SeamSeconds + 1.0);
-        while (m_song.size() / 2 < limit) {
-            music.Device.Render(left.data(), right.data(), RenderedMusic::Block);
-            for (int i = 0; i < RenderedMusic::Block; ++i) {
-                m_song.push_back(left[static_cast<std::size_t>(i)]);
-                m_song.push_back(right[static_cast<std::size_t>(i)]);
-            }
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(ends.size(), 1U);
-        m_loopEnd = ends.front();
+        const RenderedLoop whole = RenderedLoop::Of(song.string(), SoundFont, m_score.Seconds() + SeamSeconds + 1.0);
+        QCOMPARE(whole.ends.size(), 1U);
+        m_song = whole.stereo;
+        m_loopEnd = whole.ends.front();
         QVERIFY(m_loopEnd + FrameAt(SeamSeconds) <= m_song.size() / 2);
         m_loop = SongBetween(0, m_loopEnd);
         qInfo("The song: %.2f LUFS over its loop of %.1f s", m_loop.integrated, static_cast<double>(m_loopEnd) / Rate);
-        for (std::size_t index = 0; index < m_score.markers.size(); ++index) {
-            const auto& marker = m_score.markers[index];
-            const std::uint32_t end = index + 1 < m_score.markers.size() ? m_score.markers[index + 1].tick : m_score.endTick;
-            SongSection section{marker.name, FrameAt(m_score.SecondsAt(marker.tick)), FrameAt(m_score.SecondsAt(end))};
-            section.loudness = SongBetween(section.begin, section.end).integrated;
-            qInfo("  %-14s %5.1f s  %.2f LUFS", section.name.c_str(), static_cast<double>(section.end - section.begin) / Rate,
+        m_sections = SongListening::SectionsOf(m_score, m_song, Rate);
+        for (const SongSection& section : m_sections)
+            qInfo("  %-16s %5.1f s  %.2f LUFS", section.name.c_str(), static_cast<double>(section.end - section.begin) / Rate,
                 section.loudness);
-            m_sections.push_back(section);
-        }
+
+        const QTemporaryDir scratch;
+        const std::filesystem::path tune = std::filesystem::path(scratch.path().toStdString()) / "tune.mid";
+        WriteTuneAlone(tune);
+        m_tune = RenderedLoop::Of(tune.string(), SoundFont, static_cast<double>(m_loopEnd) / Rate).stereo;
     }
 
     void songLoopIsAtMinusTwentyLufsWithTruePeaksBelowMinusOne()
@@ -198,14 +147,41 @@ private slots:
         QVERIFY2(whole.truePeak < TruePeakCeiling, qPrintable(QString::number(whole.truePeak)));
     }
 
-    // Dynamics that breathe: the loudest and the quietest section lie at least 3 LU apart.
-    void songSectionsDifferByAtLeastThreeLu()
+    // A player leaves the song on for an hour: within each pass, the loudest and the quietest
+    // section lie within 2 LU of each other, and nowhere does the loudness of three seconds move
+    // more than 2 LU from that of the three before (the loop's end leading into its start too).
+    void songKeepsOneLevel()
     {
-        QVERIFY(m_sections.size() >= 3);
-        const auto [quietest, loudest] = std::minmax_element(m_sections.begin(), m_sections.end(),
-            [](const SongSection& a, const SongSection& b) { return a.loudness < b.loudness; });
-        QVERIFY2(loudest->loudness - quietest->loudness >= 3.0,
-            qPrintable(QStringLiteral("%1 LU").arg(loudest->loudness - quietest->loudness)));
+        const auto passes = SongListening::PassesOf(m_sections, m_song, Rate);
+        QCOMPARE(passes.size(), 3U);
+        for (const SongSection& pass : passes) {
+            double quietest = HUGE_VAL;
+            double loudest = -HUGE_VAL;
+            for (const SongSection& section : m_sections) {
+                if (section.begin >= pass.begin && section.begin < pass.end) {
+                    quietest = std::min(quietest, section.loudness);
+                    loudest = std::max(loudest, section.loudness);
+                }
+            }
+            qInfo("Pass %s: %.2f LUFS, its sections within %.2f LU", pass.name.c_str(), pass.loudness, loudest - quietest);
+            QVERIFY2(loudest - quietest <= EvenLu, qPrintable(QStringLiteral("pass %1: %2 LU").arg(pass.name.c_str()).arg(loudest - quietest)));
+        }
+        const auto jump = SongListening::LargestAdjacentJump(m_song, m_loopEnd, Rate);
+        qInfo("The largest move from three seconds to the next: %+.2f LU at %.1f s", jump.lu, jump.atSeconds);
+        QVERIFY2(std::abs(jump.lu) <= EvenLu, qPrintable(QStringLiteral("%1 LU at %2 s").arg(jump.lu).arg(jump.atSeconds)));
+    }
+
+    // Wherever the tune sings (for a beat or more of a bar), it stands at least 3 dB above the
+    // rest of the band between 500 Hz and 2 kHz, where a tune is heard, whichever voice leads.
+    void tuneStandsClearOfTheBand()
+    {
+        const auto bars = SongListening::LeadOverBand(m_score, m_song, m_tune, Rate);
+        QVERIFY(bars.size() > 100);
+        const auto least = std::min_element(bars.begin(), bars.end(),
+            [](const SongListening::LeadBar& a, const SongListening::LeadBar& b) { return a.leadOverBand < b.leadOverBand; });
+        qInfo("The tune over the band: at least %.1f dB (bar %zu), over %zu bars", least->leadOverBand, least->bar + 1, bars.size());
+        for (const SongListening::LeadBar& bar : bars)
+            QVERIFY2(bar.leadOverBand >= 3.0, qPrintable(QStringLiteral("bar %1: %2 dB").arg(bar.bar + 1).arg(bar.leadOverBand)));
     }
 
     // The end leads back into the start: no bar within ten seconds of the loop point more than
@@ -284,8 +260,7 @@ private slots:
         QFETCH(QString, file);
         const auto wave = MediaFileReader::ReadWave(DatFolder / file.toStdString());
         QCOMPARE(wave.sampleRate, Rate);
-        const std::vector<float> frames = EffectFrames(file.toStdString());
-        const Loudness effect = Measure(frames.data(), frames.size() / 2, 2);
+        const Loudness effect = LoudnessMeter::MeasureShort(EffectFrames(file.toStdString()), Rate);
         const double above = effect.integrated - m_loop.integrated;
         qInfo("%s: %.2f LUFS, %.2f LU above the song, true peak %.2f dBTP", qPrintable(file), effect.integrated,
             above, effect.truePeak);
@@ -302,23 +277,9 @@ private slots:
         QFETCH(QString, file);
         const std::vector<float> effect = EffectFrames(file.toStdString());
         const std::size_t bar = FrameAt(m_score.SecondsAt(m_score.ticksPerBar));
-        std::size_t loudestBar = 0;
-        double loudest = -HUGE_VAL;
-        for (std::size_t begin = 0; begin + bar <= m_loopEnd; begin += bar) {
-            const double loudness = SongBetween(begin, begin + bar).integrated;
-            if (loudness > loudest) {
-                loudest = loudness;
-                loudestBar = begin;
-            }
-        }
-        double worst = -HUGE_VAL;
-        for (std::size_t start = loudestBar; start < loudestBar + bar; start += bar / 16) {
-            std::vector<float> both(m_song.begin() + static_cast<std::ptrdiff_t>(2 * start),
-                m_song.begin() + static_cast<std::ptrdiff_t>(2 * start + effect.size()));
-            for (std::size_t sample = 0; sample < effect.size(); ++sample)
-                both[sample] += effect[sample];
-            worst = std::max(worst, Measure(both.data(), both.size() / 2, 2).truePeak);
-        }
+        const std::size_t loudestBar = SongListening::LoudestBar(m_score, m_song, m_loopEnd, Rate);
+        const double loudest = SongBetween(loudestBar, loudestBar + bar).integrated;
+        const double worst = SongListening::PeakOfEffectOver(m_song, loudestBar, bar, effect, Rate);
         qInfo("%s over the loudest bar (at %.1f s, %.2f LUFS): true peak at most %.2f dBTP", qPrintable(file),
             static_cast<double>(loudestBar) / Rate, loudest, worst);
         QVERIFY2(worst < TruePeakCeiling, qPrintable(QString::number(worst)));
@@ -327,18 +288,20 @@ private slots:
     void effectsCarryOverTheFullestSection_data() { effectsStandOneToThreeLuAboveTheSong_data(); }
 
     // An effect must be heard over the song's fullest section too: in some third of an octave
-    // between 250 Hz and 8 kHz, its first 300 ms stand at least 10 dB above what the song puts
+    // between 250 Hz and 8 kHz, its strongest 300 ms stand at least 10 dB above what the song puts
     // there in nine stretches of 300 ms out of ten. Loud enough but in the song's registers
     // everywhere, it would be lost in the band; a material's click or a bell above the tune carries.
+    // The effect is taken as heard after silence, so that a knock over within a tenth of a second
+    // is not lost at the edge of the window.
     void effectsCarryOverTheFullestSection()
     {
         QFETCH(QString, file);
         const std::vector<float> frames = EffectFrames(file.toStdString());
-        std::vector<float> effect; // both speakers as one, as the song is taken below
+        const std::size_t window = FrameAt(0.3);
+        std::vector<float> effect(window, 0.0F); // both speakers as one, as the song is taken below
         for (std::size_t frame = 0; frame + 1 < frames.size(); frame += 2)
             effect.push_back((frames[frame] + frames[frame + 1]) / 2);
-        const std::size_t window = FrameAt(0.3);
-        QVERIFY(effect.size() >= window);
+        effect.resize(effect.size() + window, 0.0F);
         QVERIFY(!m_sections.empty());
         const SongSection& fullest = *std::max_element(m_sections.begin(), m_sections.end(),
             [](const SongSection& a, const SongSection& b) { return a.loudness < b.loudness; });
@@ -353,7 +316,10 @@ private slots:
                 songLevels.push_back(BandLevel(middle, first, window, hertz));
             QVERIFY(!songLevels.empty());
             std::sort(songLevels.begin(), songLevels.end());
-            const double margin = BandLevel(effect, 0, window, hertz) - songLevels[songLevels.size() * 9 / 10];
+            double strongest = -HUGE_VAL;
+            for (std::size_t first = 0; first + window <= effect.size(); first += FrameAt(0.01))
+                strongest = std::max(strongest, BandLevel(effect, first, window, hertz));
+            const double margin = strongest - songLevels[songLevels.size() * 9 / 10];
             if (margin > above) {
                 above = margin;
                 where = hertz;

@@ -2,8 +2,10 @@
 // The song's notes, as its file holds them, against the chords it is written over: no note the
 // ear takes for a wrong one, however long the player listens; and the arrangement around the tune:
 // no parallel fifths or octaves between the bass and the tune, a tune that rests in every pass,
-// chord layers that never double one voicing, a second strain that is not the theme again, and
-// an hour that does not repeat itself every few minutes.
+// a leading voice of its own in each, chord layers that never double one voicing nor sound one
+// pitch together for long and leave the bass its register, a second strain that is not the theme
+// again, players who time and weigh their notes as people do, and an hour that does not repeat
+// itself every few minutes, nor any stretch longer than four bars within the loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "MediaFileReader.h"
+#include "SongMeasures.h"
 #include "Song.h"
 
 namespace {
@@ -218,11 +221,12 @@ std::optional<int> soundingAt(const std::vector<Note>& notes, std::uint32_t tick
 
 // From one moment the tune or the bass strikes a note to the next, both sounding at each: when
 // both move the same way and arrive on a fifth or an octave (or unison) from the same interval,
-// the two lines sound as one, the oldest fault in part writing.
+// the two lines sound as one, the oldest fault in part writing. The notes are taken as written,
+// on the nearest sixteenth: a few milliseconds apart, two notes still sound together.
 TEST_F(SongArrangement, bassAndTuneNeverMoveInParallelFifthsOrOctaves)
 {
-    const std::vector<Note> tune = notesOf({"Lead", "Answer"});
-    const std::vector<Note> bass = notesOf({"Bass"});
+    const std::vector<Note> tune = SongMeasures::Written(notesOf({"Lead", "Answer"}));
+    const std::vector<Note> bass = SongMeasures::Written(notesOf({"Bass"}));
     ASSERT_FALSE(tune.empty());
     ASSERT_FALSE(bass.empty());
     std::vector<std::uint32_t> moments;
@@ -336,16 +340,16 @@ TEST_F(SongArrangement, secondStrainThinsTheBandAgainstTheTheme)
 }
 
 // Left on for an hour, the song repeats itself note for note only after ten minutes or more:
-// the shortest shift, in whole bars, that maps every bar onto one note for note equal, with the
-// song looping, is its exact repetition.
+// the shortest shift, in whole bars, that maps every bar onto one note for note equal (as
+// written, on the nearest sixteenth), with the song looping, is its exact repetition.
 TEST_F(SongArrangement, repeatsItselfNoteForNoteOnlyAfterTenMinutes)
 {
     ASSERT_GT(song.ticksPerBar, 0u);
     const auto bars = static_cast<std::size_t>(song.endTick / song.ticksPerBar);
     using BarContent = std::vector<std::tuple<int, int, std::uint32_t, std::uint32_t>>;
     std::vector<BarContent> contents(bars);
-    for (const Note& note : song.notes)
-        contents.at(note.start / song.ticksPerBar).emplace_back(note.channel, note.pitch, note.start % song.ticksPerBar, note.end - note.start);
+    for (const Note& note : SongMeasures::Written(song.notes))
+        contents.at(note.start / song.ticksPerBar % bars).emplace_back(note.channel, note.pitch, note.start % song.ticksPerBar, note.end - note.start);
     for (BarContent& bar : contents)
         std::sort(bar.begin(), bar.end());
     std::size_t shift = 1;
@@ -357,18 +361,99 @@ TEST_F(SongArrangement, repeatsItselfNoteForNoteOnlyAfterTenMinutes)
             break;
     }
     const double seconds = song.SecondsAt(static_cast<std::uint32_t>(shift * song.ticksPerBar));
-    std::size_t longest = 0;
-    for (std::size_t first = 0; first < bars; ++first) {
-        for (std::size_t second = first + 1; second < bars; ++second) {
-            std::size_t run = 0;
-            while (second + run < bars && contents[first + run] == contents[second + run])
-                ++run;
-            longest = std::max(longest, run);
+    std::cout << "The song repeats note for note every " << seconds << " s\n";
+    EXPECT_GE(seconds, 600.0);
+}
+
+// Within the loop no stretch longer than four bars comes back note for note: not the whole band,
+// and not the tune alone (its rests aside), which each pass varies in its rhythm, its ornaments
+// and the phrases it leaves to the band.
+TEST_F(SongArrangement, noStretchLongerThanFourBarsComesBackNoteForNote)
+{
+    const std::size_t band = SongMeasures::LongestRepeat(song);
+    const std::size_t tune = SongMeasures::LongestRepeat(song, {"Lead", "Answer"}, true);
+    std::cout << "The longest stretch heard twice note for note: " << band << " bars of the whole band, " << tune
+              << " bars of the tune\n";
+    EXPECT_LE(band, 4u);
+    EXPECT_LE(tune, 4u);
+}
+
+// Each pass has a leading voice of its own, which sings most of its tune.
+TEST_F(SongArrangement, eachPassHasItsOwnLeadingVoice)
+{
+    const auto all = passes();
+    ASSERT_GE(all.size(), 3u);
+    std::set<int> leaders;
+    for (const auto& [start, end] : all) {
+        std::map<int, std::uint32_t> sung; // ticks of tune by program
+        std::uint32_t total = 0;
+        for (const media::Part& part : score.parts) {
+            if (part.name != "Lead" && part.name != "Answer")
+                continue;
+            for (const media::ScoreNote& note : part.notes) {
+                if (note.start < start || note.start >= end)
+                    continue;
+                int program = part.mix.program;
+                for (const media::ProgramChange& change : part.programChanges) {
+                    if (change.tick <= note.start)
+                        program = change.program;
+                }
+                sung[program] += note.length;
+                total += note.length;
+            }
+        }
+        ASSERT_GT(total, 0u);
+        const auto leader = std::max_element(sung.begin(), sung.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        const double share = static_cast<double>(leader->second) / total;
+        std::cout << "From bar " << start / song.ticksPerBar + 1 << " program " << leader->first << " sings " << 100 * share
+                  << " % of the tune\n";
+        EXPECT_GT(share, 0.5);
+        leaders.insert(leader->first);
+    }
+    EXPECT_EQ(leaders.size(), all.size()) << "two passes share their leading voice";
+}
+
+// The accompaniment keeps out of one another's way: no two of its parts sound the same pitch
+// together for more than a tenth of the time they both play, and the bass has its register to
+// itself, below every note of the chords.
+TEST_F(SongArrangement, accompanimentPartsRarelySoundOnePitchTogetherAndLeaveTheBassItsRoom)
+{
+    const std::array<const char*, 4> parts = {"Keys", "Pad", "Strings", "Bass"};
+    for (std::size_t first = 0; first < parts.size(); ++first) {
+        for (std::size_t second = first + 1; second < parts.size(); ++second) {
+            const double share = SongMeasures::DoubledShare(song, parts[first], parts[second]);
+            std::cout << parts[first] << " and " << parts[second] << " sound one pitch together " << 100 * share
+                      << " % of their shared time\n";
+            EXPECT_LE(share, 0.10) << parts[first] << " and " << parts[second];
         }
     }
-    std::cout << "The song repeats note for note every " << seconds << " s; the longest stretch heard twice within it: "
-              << longest << " bars\n";
-    EXPECT_GE(seconds, 600.0);
+    int highestBass = 0;
+    for (const Note& note : notesOf({"Bass"}))
+        highestBass = std::max(highestBass, note.pitch);
+    int lowestChord = 127;
+    for (const Note& note : notesOf({"Keys", "Pad", "Strings"}))
+        lowestChord = std::min(lowestChord, note.pitch);
+    std::cout << "The bass reaches up to " << highestBass << ", the chords down to " << lowestChord << "\n";
+    EXPECT_LT(highestBass, lowestChord);
+}
+
+// Played, not programmed: every part weighs its notes with at least a dozen velocities and
+// places them freely around the beat (no part with most of its notes exactly on a sixteenth, none
+// dragging on average by more than 40 ms), the keys comping laid back, 10 ms or more behind it.
+TEST_F(SongArrangement, playersWeighAndPlaceTheirNotesAsPeopleDo)
+{
+    for (const char* part : {"Lead", "Answer", "Keys", "Pad", "Strings", "Bass", "Brushes"}) {
+        const SongMeasures::Feel feel = SongMeasures::FeelOf(song, part);
+        std::cout << part << ": " << feel.velocities << " velocities from " << feel.softest << " to " << feel.strongest << ", "
+                  << feel.meanLateMs << " ms late on average, spread " << feel.spreadMs << " ms, " << 100 * feel.onTheGridShare
+                  << " % on the grid\n";
+        EXPECT_GE(feel.velocities, 12) << part;
+        EXPECT_LT(feel.onTheGridShare, 0.5) << part;
+        EXPECT_LE(feel.meanLateMs, 40.0) << part;
+        if (std::string(part) == "Keys") {
+            EXPECT_GE(feel.meanLateMs, 10.0);
+        }
+    }
 }
 
 } // namespace

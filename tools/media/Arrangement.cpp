@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "FixedRandom.h"
+#include "TuneVariation.h"
 #include "Voicing.h"
 
 namespace media::song {
@@ -15,7 +17,7 @@ Arrangement Arrangement::ofLeadSheet()
 {
     Arrangement arrangement;
     arrangement.spans = chordSpans();
-    arrangement.tune = tuneNotes();
+    arrangement.tune = variedTune(tuneNotes(), arrangement.spans);
     arrangement.voicings = voiceChords(arrangement.spans, arrangement.tune);
     return arrangement;
 }
@@ -42,6 +44,21 @@ void addNote(Part& part, std::uint32_t tick, std::uint32_t gateTicks, int pitch,
 std::uint32_t gate(std::uint32_t lengthTicks, int percent)
 {
     return std::max<std::uint32_t>(1, lengthTicks * static_cast<std::uint32_t>(percent) / 100);
+}
+
+void loosen(Part& part, std::uint32_t seed, int latestTicks, int velocitySpread, bool keepDownbeats)
+{
+    FixedRandom random(seed);
+    for (ScoreNote& note : part.notes) {
+        const int late = random.between(0, latestTicks);
+        const int weight = random.between(-velocitySpread, velocitySpread);
+        note.velocity = std::clamp(note.velocity + weight, 1, 127);
+        if (keepDownbeats && note.start % ticksPerBar == 0)
+            continue;
+        const auto delay = std::min<std::uint32_t>(static_cast<std::uint32_t>(late), note.length / 2);
+        note.start += delay;
+        note.length -= delay;
+    }
 }
 
 } // namespace media::song

@@ -27,6 +27,10 @@ Part makePart(std::string_view name, int channel, const Mix& mix);
 // The note sounds for gateTicks; callers pass less than the written length to articulate.
 void addNote(Part& part, std::uint32_t tick, std::uint32_t gateTicks, int pitch, int velocity);
 std::uint32_t gate(std::uint32_t lengthTicks, int percent);
+// The players' small liberties: each note struck up to latestTicks late (its end kept, so it never
+// runs into the next chord) and up to velocitySpread softer or stronger, drawn from the seed. A
+// note on a bar's first beat stays on it where keepDownbeats, so the band keeps its pulse.
+void loosen(Part& part, std::uint32_t seed, int latestTicks, int velocitySpread, bool keepDownbeats);
 
 // The band, part by part.
 Part composeLead(const Arrangement& arrangement);

@@ -177,22 +177,27 @@ private:
     std::uint32_t m_state;
 };
 
-// A state-variable band-pass filter in Q30, with unit gain at its centre.
+// A state-variable band-pass filter in Q30, with unit gain at its centre. It runs twice a sample,
+// which keeps it steady up to the bright bands of a coin's click or a sheet of paper.
 class BandPass {
 public:
     BandPass(int centreHertz, int qPermille)
-        // 2 sin(pi fc / fs): the phase of fc / 2fs of a whole wave.
-        : m_frequency(sineQ24(static_cast<std::uint32_t>((std::int64_t{std::min(centreHertz, 7000)} << 31) / effectSampleRate)) << 7)
+        // 2 sin(pi fc / 2fs): the phase of fc / 4fs of a whole wave.
+        : m_frequency(sineQ24(static_cast<std::uint32_t>((std::int64_t{std::clamp(centreHertz, 20, highestCentreHertz)} << 30) / effectSampleRate)) << 7)
         , m_damping(unitQ30 * 1000 / std::max(qPermille, 100))
     {
     }
     std::int64_t next(std::int64_t input)
     {
-        m_low += multiplyQ30(m_frequency, m_band);
-        const std::int64_t high = input - m_low - multiplyQ30(m_damping, m_band);
-        m_band += multiplyQ30(m_frequency, high);
+        for (int step = 0; step < 2; ++step) {
+            m_low += multiplyQ30(m_frequency, m_band);
+            const std::int64_t high = input - m_low - multiplyQ30(m_damping, m_band);
+            m_band += multiplyQ30(m_frequency, high);
+        }
         return multiplyQ30(m_band, m_damping);
     }
+
+    static constexpr int highestCentreHertz = 12'000;
 
 private:
     std::int64_t m_frequency;
@@ -206,6 +211,11 @@ void addNoise(Mix& mix, const NoiseBurst& burst, std::uint32_t seed)
     const Placement placement = placementOf(burst.panPermille);
     Noise leftNoise(seed);
     Noise rightNoise(seed * 2654435761U + 1U);
+    Noise sharedNoise(seed * 2246822519U + 7U);
+    const int own = std::clamp(burst.ownPermille, 0, 1000);
+    const auto blend = [own, &sharedNoise](std::int64_t ownNoise, std::int64_t shared) {
+        return (ownNoise * own + shared * (1000 - own)) / 1000;
+    };
     BandPass leftFilter(burst.centreHertz, burst.qPermille);
     BandPass rightFilter(burst.centreHertz, burst.qPermille);
     Envelope envelope(samplesOf(burst.attackMilliseconds), samplesOf(burst.decayMilliseconds));
@@ -216,8 +226,9 @@ void addNoise(Mix& mix, const NoiseBurst& burst, std::uint32_t seed)
     for (std::int64_t sample = start; sample < end; ++sample) {
         const std::int64_t level = envelope.next() * burst.levelPermille / 1000;
         const auto at = static_cast<std::size_t>(sample);
-        mix.left[at] += multiplyQ30(multiplyQ30(leftFilter.next(leftNoise.next()), level), placement.left);
-        mix.right[at] += multiplyQ30(multiplyQ30(rightFilter.next(rightNoise.next()), level), placement.right);
+        const std::int64_t shared = sharedNoise.next();
+        mix.left[at] += multiplyQ30(multiplyQ30(leftFilter.next(blend(leftNoise.next(), shared)), level), placement.left);
+        mix.right[at] += multiplyQ30(multiplyQ30(rightFilter.next(blend(rightNoise.next(), shared)), level), placement.right);
     }
 }
 
@@ -303,6 +314,52 @@ void addRoom(Mix& mix, const Room& room)
     }
 }
 
+// Brings every moment above the ceiling (a share of the sound's peak) down to it: the gain falls
+// over the millisecond before such a moment and recovers over the ten after, without a step.
+void limitPeaks(Mix& mix, int ceilingPermille)
+{
+    if (ceilingPermille >= 1000)
+        return;
+    const std::size_t length = mix.left.size();
+    const auto levelAt = [&mix](std::size_t sample) {
+        const std::int64_t left = mix.left[sample];
+        const std::int64_t right = mix.right[sample];
+        return std::max(left < 0 ? -left : left, right < 0 ? -right : right);
+    };
+    std::int64_t peak = 1;
+    for (std::size_t sample = 0; sample < length; ++sample)
+        peak = std::max(peak, levelAt(sample));
+    const std::int64_t ceiling = std::max<std::int64_t>(1, peak * ceilingPermille / 1000);
+    std::vector<std::int64_t> wanted(length, unitQ30);
+    for (std::size_t sample = 0; sample < length; ++sample) {
+        const std::int64_t level = levelAt(sample);
+        if (level > ceiling)
+            wanted[sample] = (ceiling << 30) / level;
+    }
+    const auto lookAhead = static_cast<std::size_t>(samplesOf(1));
+    const std::int64_t release = samplesOf(10);
+    // The least gain any sample within the look-ahead asks for, released slowly once it has passed...
+    std::vector<std::int64_t> held(length, unitQ30);
+    std::int64_t released = unitQ30;
+    for (std::size_t sample = 0; sample < length; ++sample) {
+        std::int64_t least = unitQ30;
+        for (std::size_t ahead = sample; ahead < std::min(length, sample + lookAhead + 1); ++ahead)
+            least = std::min(least, wanted[ahead]);
+        released = std::min(least, released + (unitQ30 - released) / release);
+        held[sample] = released;
+    }
+    // ...and averaged over the look-ahead behind each sample (the first sample's standing in before
+    // the start): every sample's gain stays at or below what it asked for, and changes smoothly.
+    const auto window = static_cast<std::int64_t>(lookAhead + 1);
+    std::int64_t sum = held.empty() ? 0 : held.front() * window;
+    for (std::size_t sample = 0; sample < length; ++sample) {
+        sum += held[sample] - held[sample > lookAhead ? sample - lookAhead - 1 : 0];
+        const std::int64_t gain = sum / window;
+        mix.left[sample] = multiplyQ30(mix.left[sample], gain);
+        mix.right[sample] = multiplyQ30(mix.right[sample], gain);
+    }
+}
+
 std::int64_t roundedDivision(std::int64_t numerator, std::int64_t denominator)
 {
     return numerator >= 0 ? (numerator + denominator / 2) / denominator
@@ -350,6 +407,7 @@ std::vector<std::int16_t> renderEffect(const EffectRecipe& recipe)
         }
     }
     addRoom(mix, recipe.room);
+    limitPeaks(mix, recipe.limitPermille);
 
     std::int64_t peak = 1;
     for (const auto* channel : {&mix.left, &mix.right}) {

@@ -28,15 +28,16 @@ struct Strike {
 };
 
 // Noise through a band-pass filter, rising and dying away fast: a coin's click, a knock on wood,
-// a rustle of paper. Each speaker hears noise of its own, which makes the onset wide.
+// a rustle of paper. Each speaker hears noise partly of its own, which makes the onset wide.
 struct NoiseBurst {
     int startMilliseconds = 0;
     int attackMilliseconds = 1;
     int decayMilliseconds = 5;
     int levelPermille = 1000;
-    int centreHertz = 3000;  // of the band it lets through, up to 7 kHz
-    int qPermille = 1000;    // the band's sharpness: its centre over its width
+    int centreHertz = 3000;  // of the band it lets through, up to 12 kHz
+    int qPermille = 1000;    // the band's sharpness: its centre over its width; at least 600 above 8 kHz
     int panPermille = 0;
+    int ownPermille = 1000;  // each speaker's own share of its noise; the rest both share
 };
 
 // A small room the sound rings in: its share of the mix and how long it keeps ringing.
@@ -53,6 +54,10 @@ struct EffectRecipe {
     std::vector<Strike> strikes;
     std::vector<NoiseBurst> noises;
     Room room;
+    // How high the loudest moments may rise against the sound's own peak before it is scaled to
+    // that peak (1000: untouched): a fast limiter that keeps a short sound's loudness with less of
+    // a spike, so that it stands clear of the song without its peak crowding the song's.
+    int limitPermille = 1000;
 };
 
 // Stereo samples at effectSampleRate, left and right interleaved, scaled to the recipe's peak. The

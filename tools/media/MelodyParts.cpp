@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The song's tune: the lead, whose voice changes with the pass and the section, and the voice
-// that answers it in the second strain.
+// The song's tune: the lead, whose voice changes with the pass, and the voice that answers it in
+// the second strain.
 #include <algorithm>
+#include <array>
 
 #include "Arrangement.h"
 
@@ -9,9 +10,12 @@ namespace media::song {
 
 namespace {
 
-// The voices TimGM6mb plays well up here: long samples whose sound moves as the note goes on.
-constexpr std::uint8_t piano = 0;
-constexpr std::uint8_t sopranoSax = 64;
+// The voices TimGM6mb plays well up here: long samples whose sound moves as the note goes on,
+// each carrying through the band where a tune lives (500 Hz to 2 kHz). Its soprano saxophone,
+// for one, keeps nine tenths of its sound above that band and is lost in the band.
+constexpr std::uint8_t tenorSax = 66;
+constexpr std::uint8_t englishHorn = 69;
+constexpr std::uint8_t clarinet = 71;
 constexpr std::uint8_t flute = 73;
 
 struct LeadSound {
@@ -20,41 +24,33 @@ struct LeadSound {
     int gatePercent = 94;
 };
 
-// Each voice at the level and articulation it sings best with: the saxophone is the loudest and
-// brightest of the three, the piano's notes ring on by themselves.
-LeadSound soundOf(std::uint8_t program, int lift = 0)
+// Each voice at one loudness, with the articulation it sings best with: the saxophone breathes
+// between its notes.
+LeadSound soundOf(std::uint8_t program)
 {
     switch (program) {
-    case sopranoSax:
-        return {sopranoSax, 70 + lift, 92};
-    case piano:
-        return {piano, 84 + lift, 90};
+    case tenorSax:
+        return {tenorSax, 86, 92};
+    case clarinet:
+        return {clarinet, 91, 94};
+    case englishHorn:
+        return {englishHorn, 92, 94};
     default:
-        return {flute, 86 + lift, 96};
+        return {flute, 88, 96};
     }
 }
 
-// The lead's voice: the flute in the first pass (the saxophone takes the theme's return), the
-// saxophone in the second (the flute takes the return), the piano in the sparse third.
-LeadSound leadSoundOf(const Place& place)
+// Each pass has its own leading voice for the whole of its tune: the flute, then the tenor
+// saxophone, then the clarinet in the sparse third pass.
+std::uint8_t leadProgramOf(int pass)
 {
-    const bool interlude = place.section == Section::Interlude;
-    const int lift = interlude ? -12 : 0;
-    switch (place.pass) {
-    case 0:
-        return soundOf(place.section == Section::Reprise ? sopranoSax : flute, lift);
-    case 1:
-        return soundOf(place.section == Section::Reprise || interlude ? flute : sopranoSax, lift);
-    default:
-        return soundOf(interlude || place.section == Section::Reprise ? flute : piano, lift);
-    }
+    return std::array{flute, tenorSax, clarinet}[static_cast<std::size_t>(pass % 3)];
 }
 
-// The voice answering the lead: another colour than the lead's in every pass. The flute and the
-// piano, near-pure tones both in this register, would sound alike: the saxophone answers the piano.
+// The voice answering the lead: another colour than the lead's in every pass.
 std::uint8_t answerProgramOf(int pass)
 {
-    return pass == 1 ? flute : sopranoSax;
+    return std::array{clarinet, flute, englishHorn}[static_cast<std::size_t>(pass % 3)];
 }
 
 // Stronger on the beats, lighter off them, and a little stronger as the tune climbs.
@@ -62,18 +58,7 @@ int shapedVelocity(int base, std::uint32_t tick, int pitch)
 {
     const auto eighth = static_cast<int>(tick % ticksPerBar / ticksPerEighth);
     const int accent = eighth == 0 ? 6 : eighth == 4 ? 3 : eighth % 2 == 1 ? -4 : 0;
-    return std::clamp(base + accent + (pitch - 74) / 4, 1, 127);
-}
-
-void addTune(Part& part, const Arrangement& arrangement, Voice voice, const auto& soundAt)
-{
-    for (const TuneNote& note : arrangement.tune) {
-        if (note.voice != voice)
-            continue;
-        const LeadSound sound = soundAt(note.start);
-        addNote(part, note.start, gate(note.length, sound.gatePercent), note.pitch,
-                shapedVelocity(sound.velocity, note.start, note.pitch));
-    }
+    return std::clamp(base + accent - (pitch - 74) / 4, 1, 127);
 }
 
 Place placeOfTick(std::uint32_t tick)
@@ -81,20 +66,34 @@ Place placeOfTick(std::uint32_t tick)
     return placeOfBar(static_cast<int>(tick / ticksPerBar));
 }
 
+// Who sings a note: the voice the sheet gives it, but that in the second pass the answering flute
+// sings the interlude, whose long high notes it holds more evenly than the saxophone.
+Voice singerOf(const TuneNote& note)
+{
+    const Place place = placeOfTick(note.start);
+    return place.pass == 1 && place.section == Section::Interlude ? Voice::Answer : note.voice;
+}
+
+void addTune(Part& part, const Arrangement& arrangement, Voice voice, const auto& soundAt)
+{
+    for (const TuneNote& note : arrangement.tune) {
+        if (singerOf(note) != voice)
+            continue;
+        const LeadSound sound = soundAt(note.start);
+        addNote(part, note.start, gate(note.length, sound.gatePercent), note.pitch,
+                shapedVelocity(sound.velocity, note.start, note.pitch));
+    }
+}
+
 } // namespace
 
 Part composeLead(const Arrangement& arrangement)
 {
-    const std::uint8_t first = leadSoundOf(placeOfBar(0)).program;
-    Part part = makePart("Lead", 0, {first, 70, 58, 52, 20});
-    std::uint8_t program = first;
-    for (int bar = 0; bar < barCount(); ++bar) {
-        const std::uint8_t wanted = leadSoundOf(placeOfBar(bar)).program;
-        if (wanted != program)
-            part.programChanges.push_back({tickOf(bar, 0), wanted});
-        program = wanted;
-    }
-    addTune(part, arrangement, Voice::Lead, [](std::uint32_t tick) { return leadSoundOf(placeOfTick(tick)); });
+    Part part = makePart("Lead", 0, {leadProgramOf(0), 70, 58, 52, 20});
+    for (int pass = 1; pass < passCount; ++pass)
+        part.programChanges.push_back({tickOf(pass * barsPerPass(), 0), leadProgramOf(pass)});
+    addTune(part, arrangement, Voice::Lead,
+            [](std::uint32_t tick) { return soundOf(leadProgramOf(placeOfTick(tick).pass)); });
     return part;
 }
 

@@ -15,7 +15,10 @@ namespace media::song {
 
 namespace {
 
-// The bass keeps between G1 and D3: a root from G1 to F#2, its fifth above or below.
+// The bass keeps between G1 and B2, below the chords: a root from G1 to F#2, its fifth above or
+// below.
+constexpr int highestBass = 47;
+
 int rootPitch(const ChordSymbol& chord)
 {
     constexpr int lowestRoot = 31;
@@ -207,7 +210,7 @@ void avoidParallels(std::vector<BassNote>& bass, const Arrangement& arrangement,
                 const auto& voicing = arrangement.voicings[note.span];
                 const int original = note.pitch;
                 std::vector<int> choices;
-                for (int pitch = 31; pitch <= 50; ++pitch) {
+                for (int pitch = 31; pitch <= highestBass; ++pitch) {
                     if (pitch != original && chord.contains(pitch) && std::abs(pitch - original) <= 7)
                         choices.push_back(pitch);
                 }
@@ -236,7 +239,7 @@ void avoidParallels(std::vector<BassNote>& bass, const Arrangement& arrangement,
 Part composeBass(const Arrangement& arrangement, const std::vector<ScoreNote>& tune)
 {
     // Fingered bass: TimGM6mb's fullest bass in the upper partials, heard on small speakers too.
-    Part part = makePart("Bass", 5, {33, 92, 58, 24, 0});
+    Part part = makePart("Bass", 5, {33, 84, 58, 24, 0});
     std::vector<BassNote> notes;
     for (int bar = 0; bar < barCount(); ++bar) {
         const Place place = placeOfBar(bar);

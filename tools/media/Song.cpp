@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Arrangement.h"
+#include "Dynamics.h"
 
 namespace media {
 
@@ -37,9 +38,27 @@ Score composeSong()
     tune.insert(tune.end(), answer.notes.begin(), answer.notes.end());
     std::sort(tune.begin(), tune.end(), [](const ScoreNote& a, const ScoreNote& b) { return a.start < b.start; });
     Part bass = composeBass(arrangement, tune);
-    score.parts = {std::move(lead),           std::move(answer),            composeKeys(arrangement),
-                   composePad(arrangement),   composeStrings(arrangement),  std::move(bass),
-                   composeDrums()};
+    Part keys = composeKeys(arrangement);
+    Part pad = composePad(arrangement);
+    Part strings = composeStrings(arrangement);
+    Part drums = composeDrums();
+    const auto tuneLevel = [](std::uint32_t tick) { return tuneLevelOf(placeOfBar(static_cast<int>(tick / ticksPerBar)).pass); };
+    const auto bandLevel = [&arrangement](std::uint32_t tick) { return bandLevelAt(arrangement, tick); };
+    applyLevels(lead, tuneLevel);
+    applyLevels(answer, tuneLevel);
+    for (Part* part : {&keys, &pad, &strings, &bass, &drums})
+        applyLevels(*part, bandLevel);
+    // The players take their liberties with what is written: the tune sung a little behind the
+    // beat, the held chords settling in late, the bass and the kit keeping the bar's first beat
+    // where it is. (The keys lay back as they comp.)
+    loosen(lead, 1006, 14, 4, false);
+    loosen(answer, 1007, 14, 4, false);
+    loosen(pad, 1002, 30, 6, false);
+    loosen(strings, 1003, 30, 6, false);
+    loosen(bass, 1004, 8, 5, true);
+    loosen(drums, 1005, 10, 5, true);
+    score.parts = {std::move(lead),    std::move(answer), std::move(keys), std::move(pad),
+                   std::move(strings), std::move(bass),   std::move(drums)};
     return score;
 }
 

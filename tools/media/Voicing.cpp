@@ -12,8 +12,8 @@ namespace media::song {
 
 namespace {
 
-constexpr int lowest = 52;  // E3
-constexpr int highest = 69; // A4
+constexpr int lowest = 55;  // G3: below it the pad holds the chord up and the bass has its room
+constexpr int highest = 72; // C5
 constexpr int widest = 16;  // a voicing spans no more than a tenth
 
 // Every voicing of three or four of the chord's tones that holds its guide tones, sounds clear
@@ -51,7 +51,7 @@ std::vector<std::vector<int>> candidatesOf(const ChordSymbol& chord)
                 for (std::size_t high = low + 1; high < pitches.size(); ++high)
                     clear = clear && !rub(pitches[low], pitches[high]);
                 // Close intervals low down sound muddy.
-                if (low + 1 < pitches.size() && pitches[low] < 55 && pitches[low + 1] - pitches[low] < 3)
+                if (low + 1 < pitches.size() && pitches[low] < 57 && pitches[low + 1] - pitches[low] < 3)
                     clear = false;
             }
             if (clear)
@@ -101,7 +101,7 @@ int costOf(const std::vector<int>& voicing, const std::vector<int>& previous, co
     int sum = 0;
     for (const int pitch : voicing)
         sum += pitch;
-    cost += std::abs(sum / static_cast<int>(voicing.size()) - 60) / 2; // centred around middle C
+    cost += std::abs(sum / static_cast<int>(voicing.size()) - 64) / 2; // centred around E4
     if (voicing.size() < 4)
         cost += 6; // a thinner chord only where a fuller one would rub
     for (const TuneNote& note : over) {

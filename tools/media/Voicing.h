@@ -12,7 +12,7 @@ namespace media::song {
 // the ear hears as a wrong note when the two are held together.
 bool rub(int pitch, int other);
 
-// One voicing per chord span, low to high, between E3 and A4: three or four tones of the chord,
+// One voicing per chord span, low to high, between G3 and C5: three or four tones of the chord,
 // always its third (or fourth) and seventh (or sixth), none rubbing against another, against
 // the tune held over it, or, where the tune steps outside the chord, a half step or a tritone
 // from it. Each voicing keeps as close as it can to the one before, the first to the last, so
