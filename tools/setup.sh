@@ -12,7 +12,7 @@ zamiroka_packages() {
     # Qt's Wayland plugin lets the game open natively on a Wayland desktop.
     local build=(g++ cmake ninja-build pkg-config git
                  qt6-base-dev qt6-translations-l10n qt6-wayland
-                 libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-ipafont-gothic
+                 libfluidsynth-dev libpulse-dev libxcb1-dev timgm6mb-soundfont fonts-ipafont-gothic
                  libgtest-dev libbenchmark-dev libebur128-dev)
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the

@@ -4,6 +4,7 @@
 #include "DesktopProbe.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +14,9 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -162,9 +166,39 @@ void DesktopProbe::tellWhere(QWidget& window)
     }
     const QRect frame = window.frameGeometry();
     const QRect available = window.screen()->availableGeometry();
-    say(QStringLiteral("window %1 %2 frame %3 %4 the screen %5")
+    say(QStringLiteral("window %1 %2 frame %3 %4 the screen %5 x-frame %6")
             .arg(window.objectName(), Describe(window.geometry()), Describe(frame),
-                 available.contains(frame) ? QStringLiteral("wholly on") : QStringLiteral("NOT wholly on"), Describe(available)));
+                 available.contains(frame) ? QStringLiteral("wholly on") : QStringLiteral("NOT wholly on"), Describe(available),
+                 Describe(XFrame(window))));
+}
+
+QRect DesktopProbe::XFrame(const QWidget& window)
+{
+    // The window manager's frame as the X server has it: the window's ancestor that is a child of
+    // the root (the window itself without a window manager). Qt may not know it.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    xcb_window_t frame = static_cast<xcb_window_t>(window.winId());
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
+        if (!tree)
+            return {};
+        const bool top = tree->parent == tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (top)
+            break;
+        frame = parent;
+    }
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
+    if (!geometry)
+        return {};
+    const QRect outer(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                      geometry->height + 2 * geometry->border_width);
+    std::free(geometry);
+    return outer;
 }
 
 void DesktopProbe::say(const QString& line)

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -35,6 +36,7 @@ private:
     static QWidget* Exposed(const char* name);
     void trigger(const char* action);
     void tellWhere(QWidget& window);
+    static QRect XFrame(const QWidget& window);
     void say(const QString& line);
 
     // The steps in order; each returns true once it is done, and is asked again until then.

@@ -77,6 +77,19 @@ done
 if grep -q -e '^zamiroka-desktop: timeout' -e '^zamiroka-desktop: box' -e 'NOT wholly on' "$runtime/out.txt"; then
     failures+=("a timeout, a box or a window not wholly on the screen")
 fi
+# On Xwayland each window wholly on the screen as weston frames it: its frame window on the X
+# server, less the 32-pixel shadow weston draws around every frame, within the 1280 × 800 screen.
+if [[ $mode == xwayland ]]; then
+    while read -r name frame; do
+        if [[ ! $frame =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]]; then
+            failures+=("no frame on the X server for $name"); continue
+        fi
+        w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+        if ((x + 32 < 0 || y + 32 < 0 || x + w - 32 > 1280 || y + h - 32 > 800)); then
+            failures+=("$name is framed at $frame, not wholly on the screen")
+        fi
+    done < <(sed -n 's/^zamiroka-desktop: window \([A-Za-z]*\) .* x-frame \([^ ]*\).*/\1 \2/p' "$runtime/out.txt")
+fi
 # Qt says nothing on the way: no warning of a window system that does not fit the game.
 if grep -v -e '^$' "$runtime/err.txt" | grep -q .; then
     failures+=("the game wrote to standard error")
