@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Drags the lower right corner of the game's window far up and left under a real window manager
-# (openbox on a private Xvfb screen): the window stops at its least size, frame included (500 ×
-# 274 with the hint pane), and the size hints it gives the window manager say so. The X server,
-# the window manager and their folders are the test's own and go with it.
-# Usage: openbox-drag.sh GAME [SCREENSHOT.png]
+# The game on a private Xvfb screen, without a window manager or under a real one (openbox):
+# the keys land where the player expects, F1 and Ctrl+R open the help and the chart, Ctrl+W closes
+# either and gives the keys back to the window that had them (the chart, when the help was opened
+# from it). Under openbox its window's lower right corner is then dragged far up and left: the
+# window stops at its least size, frame included (500 × 274 with the hint pane), and the size hints
+# it gives the window manager say so. The X server, the window manager and their folders are the
+# test's own and go with it.
+# Usage: under-x.sh bare|openbox GAME [SCREENSHOT.png]
 set -u
-game=$1 screenshot=${2:-}
+mode=$1 game=$2 screenshot=${3:-}
 
 skip() { echo "skipped: $*"; exit 77; }
-for tool in Xvfb openbox xdotool xprop xwininfo; do
+tools=(Xvfb xdotool xprop)
+[[ $mode == openbox ]] && tools+=(openbox)
+for tool in "${tools[@]}"; do
     command -v $tool >/dev/null || skip "$tool is not installed (Debian: xvfb openbox xdotool x11-utils)"
 done
 
-home=$(mktemp -d "${TMPDIR:-/tmp}/zamiroka-openbox.XXXXXX") || exit 1
+home=$(mktemp -d "${TMPDIR:-/tmp}/zamiroka-x.XXXXXX") || exit 1
 chmod 700 "$home"
 pids=()
 finish() {
@@ -31,13 +36,15 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$home/display" 2>/dev/n
 pids=($!)
 read -r -t 10 number <"$home/display" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=:$number
-# The window manager keeps its configuration and cache in the test's folder.
-HOME=$home XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home XDG_RUNTIME_DIR=$home openbox --sm-disable 2>"$home/openbox.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+if [[ $mode == openbox ]]; then
+    # The window manager keeps its configuration and cache in the test's folder.
+    HOME=$home XDG_CONFIG_HOME=$home XDG_CACHE_HOME=$home XDG_RUNTIME_DIR=$home openbox --sm-disable 2>"$home/openbox.log" &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+fi
 
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$home" PULSE_SERVER="unix:$home/no-sound-server" \
     "$game" >"$home/game.txt" 2>&1 &
@@ -45,12 +52,38 @@ pids+=($!)
 window=
 for _ in $(seq 200); do
     window=$(xdotool search --onlyvisible --classname zamiroka 2>/dev/null | head -n 1)
-    [[ -n $window ]] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = && break
+    [[ -n $window && ($mode == bare || -n $(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep =)) ]] && break
     window=
     sleep 0.1
 done
 [[ -n $window ]] || { echo "the game's window never appeared:"; cat "$home/game.txt"; exit 1; }
 sleep 0.5
+
+failures=()
+# The title of the window that has the keys after each key: the game's own, the help's, the chart's.
+keys() {
+    local key=$1 expected=$2 seen=
+    xdotool key "$key"
+    for _ in $(seq 30); do
+        seen=$(xdotool getwindowfocus getwindowname 2>/dev/null)
+        [[ $seen == "$expected" ]] && break
+        sleep 0.1
+    done
+    echo "$key: the keys are in $seen"
+    [[ $seen == "$expected" ]] || failures+=("after $key the keys are in '$seen', not '$expected'")
+}
+keys F1 "ザミロカ ヘルプ"
+keys ctrl+w "ザミロカ"
+keys ctrl+r "推移グラフ"
+keys F1 "ザミロカ ヘルプ"
+keys ctrl+w "推移グラフ"
+keys ctrl+w "ザミロカ"
+if [[ $mode == bare ]]; then
+    ((${#failures[@]} == 0)) && exit 0
+    printf 'FAILED: %s\n' "${failures[@]}"
+    cat "$home/game.txt"
+    exit 1
+fi
 
 # The outer rectangle: the window's inside and openbox's frame around it.
 outer() {
@@ -86,7 +119,6 @@ read -r left right top bottom <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed
 read -r minw minh <<<"$least"
 echo "least size told to the window manager: ${minw}x${minh} inside, $((minw + left + right))x$((minh + top + bottom)) with the frame"
 
-failures=()
 ((w == 500 && h == 274)) || failures+=("the drag ended at ${w}x${h}, not 500x274")
 ((minw + left + right == 500 && minh + top + bottom == 274)) || failures+=("the size hints say ${minw}x${minh} inside")
 if ((${#failures[@]})); then
