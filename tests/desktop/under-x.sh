@@ -105,7 +105,7 @@ sleep 0.2
 xdotool keydown alt mousedown 3
 for step in $(seq 1 10); do
     sleep 0.05
-    xdotool mousemove $((cx - 70 * step)) $((cy - 60 * step))
+    xdotool mousemove $((cx > 70 * step ? cx - 70 * step : 0)) $((cy > 60 * step ? cy - 60 * step : 0))
 done
 sleep 0.2
 xdotool mouseup 3 keyup alt
