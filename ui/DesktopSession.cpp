@@ -32,7 +32,8 @@ DesktopSession DesktopSession::OfThisProcess()
     session.waylandDisplay = qgetenv("WAYLAND_DISPLAY");
     session.sessionType = qgetenv("XDG_SESSION_TYPE");
     session.xDisplay = qgetenv("DISPLAY");
-    session.waylandPluginInstalled = WaylandPluginFound();
+    // Looked for only where Wayland is in question: elsewhere no folder is searched at start-up.
+    session.waylandPluginInstalled = (session.IsWayland() || session.platformAsked.contains("wayland")) && WaylandPluginFound();
     return session;
 }
 
