@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game on a private Xvfb screen, without a window manager or under a real one (openbox):
-# the keys land where the player expects, F1 and Ctrl+R open the help and the chart, Ctrl+W closes
-# either and gives the keys back to the window that had them (the chart, when the help was opened
-# from it). Under openbox its window's lower right corner is then dragged far up and left: the
+# the keys land where the player expects, F1 and Ctrl+R open the help and the chart or bring them
+# forward with the keys when they are open, Ctrl+W closes either and gives the keys back to the
+# window that had them (the chart, when the help was opened from it). Under openbox its window's lower right corner is then dragged far up and left: the
 # window stops at its least size, frame included (500 × 274 with the hint pane), and the size hints
 # it gives the window manager say so. The X server, the window manager and their folders are the
 # test's own and go with it.
@@ -75,6 +75,8 @@ keys() {
 keys F1 "ザミロカ ヘルプ"
 keys ctrl+w "ザミロカ"
 keys ctrl+r "推移グラフ"
+keys F1 "ザミロカ ヘルプ"
+keys ctrl+r "推移グラフ" # open already: brought forward with the keys
 keys F1 "ザミロカ ヘルプ"
 keys ctrl+w "推移グラフ"
 keys ctrl+w "ザミロカ"
