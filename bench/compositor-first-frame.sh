@@ -48,22 +48,25 @@ first_frame() {
         session=(DISPLAY=$display)
         unset_vars=(-u WAYLAND_DISPLAY)
     fi
-    sleep 0.5 # the shell's panel and background are drawn
+    sleep 1.5 # the shell's panel and background are drawn
     mark=$(wc -l <"$runtime/weston.log")
     start=$(milliseconds "$(date +%H:%M:%S.%3N)")
     env -u QT_QPA_PLATFORM "${unset_vars[@]}" "${session[@]}" XDG_RUNTIME_DIR="$runtime" "$program" >/dev/null 2>&1 &
     local client=$!
     for _ in $(seq 200); do
-        # The first buffer on a surface that did not exist before the program started.
-        local line
-        line=$(awk -v mark="$mark" '
+        # The first buffer after the start on a surface that did not exist before it (the log is
+        # written in blocks: a line of the shell's from before the start may come after the mark).
+        local stamp
+        stamp=$(awk -v mark="$mark" '
             NR <= mark && /rq wl_surface@[0-9]+\./ { match($0, /client 0x[0-9a-f]+ rq wl_surface@[0-9]+/); old[substr($0, RSTART, RLENGTH)] = 1 }
             NR > mark && /rq wl_surface@[0-9]+\.attach\(wl_buffer@/ {
                 match($0, /client 0x[0-9a-f]+ rq wl_surface@[0-9]+/)
-                if (!(substr($0, RSTART, RLENGTH) in old)) { print; exit }
-            }' "$runtime/weston.log")
-        if [[ -n $line ]]; then
-            took=$(($(milliseconds "$(sed 's/^\[[0-9-]* \([0-9:.]*\)\].*/\1/' <<<"$line")") - start))
+                if (!(substr($0, RSTART, RLENGTH) in old)) print substr($0, 13, 12)
+            }' "$runtime/weston.log" | while read -r time; do
+                (($(milliseconds "$time") >= start)) && { echo "$time"; break; }
+            done)
+        if [[ -n $stamp ]]; then
+            took=$(($(milliseconds "$stamp") - start))
             break
         fi
         sleep 0.05
