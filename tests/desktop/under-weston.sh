@@ -56,8 +56,10 @@ if [[ $mode == xwayland ]]; then
     unset_vars=(-u WAYLAND_DISPLAY -u XDG_SESSION_TYPE)
 fi
 # The game chooses its window system itself (no QT_QPA_PLATFORM), and plays silent: its sound
-# server is one that is not there.
+# server is one that is not there. Under the sanitizers the leaks they are told to pass over are
+# not listed on standard error, which must stay empty.
 env -u QT_QPA_PLATFORM "${unset_vars[@]}" "${session[@]}" XDG_RUNTIME_DIR="$runtime" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
     QT_PLUGIN_PATH="$probe" QT_QPA_GENERIC_PLUGINS=zamirokadesktopprobe PULSE_SERVER="unix:$runtime/no-sound-server" \
     timeout 60 "$game" >"$runtime/out.txt" 2>"$runtime/err.txt"
 status=$?
