@@ -98,6 +98,17 @@ outer() {
 read -r x y w h <<<"$(outer)"
 echo "opened: ${w}x${h} at $x,$y (frame included)"
 
+# The chart opens over the game's window; a click on the game's title bar brings the game above it.
+keys ctrl+r "推移グラフ"
+xdotool mousemove --sync $((x + w / 2)) $((y + 5)) click 1
+sleep 0.5
+top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //')
+if (($(printf '%d' "$top") != window)); then
+    failures+=("after a click on the game's title bar the window on top is $(xdotool getwindowname "$top"), not the game's")
+fi
+keys ctrl+r "推移グラフ"
+keys ctrl+w "ザミロカ"
+
 # The window manager's own resize drag (Alt and the right button, in openbox's default bindings)
 # from inside the window's lower right quarter, which moves its lower right corner: 700 left and
 # 600 up, in steps.
