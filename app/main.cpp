@@ -7,6 +7,7 @@
 
 #include "AfterFirstPaint.h"
 #include "CloseOnSignals.h"
+#include "DesktopSession.h"
 #include "EffectPlayer.h"
 #include "EventLoopPost.h"
 #include "GameAppearance.h"
@@ -20,16 +21,17 @@
 
 namespace {
 
+DesktopSession Desktop; // read once, before the application reaches the window system
+
 // While the window system is being reached, a fatal message from Qt means there is no screen to
-// play on (no desktop session, a display that refuses us). The player gets a plain answer in
-// both languages and the status 1, instead of Qt's technical notes and an abort.
+// play on (no desktop session, a display that refuses us, a Wayland desktop without Qt's plugin
+// for it). The player gets a plain answer that names what is missing, in both languages, and the
+// status 1, instead of Qt's technical notes and an abort.
 void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&)
 {
     if (type != QtFatalMsg)
         return; // Qt's notes on the way to the failure say nothing a player needs
-    std::fputs("ザミロカ: 画面に接続できないため、ゲームを起動できません。デスクトップから起動してください。\n"
-               "Zamiroka: cannot open its window: no display is available. Start it from a desktop session.\n",
-               stderr);
+    std::fputs(Desktop.CannotOpenText().toUtf8().constData(), stderr);
     std::_Exit(1);
 }
 
@@ -37,9 +39,16 @@ void ReportNoDisplay(QtMsgType type, const QMessageLogContext&, const QString&)
 
 int main(int argc, char* argv[])
 {
+    Desktop = DesktopSession::OfThisProcess();
+    const QByteArray platforms = Desktop.Platforms();
+    if (!platforms.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platforms);
     const QtMessageHandler previousHandler = qInstallMessageHandler(ReportNoDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    // The programs the game starts (the volume control) choose their own window system.
+    if (!platforms.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("zamiroka"));
     // Lets the desktop match the window to its menu entry (the entry's name is the AppStream id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zamiroka"));

@@ -64,7 +64,7 @@ else
 fi
 
 # ---- Dependencies: computed from the program's libraries, plus a SoundFont and the font; Qt's
-# translations only recommended ----
+# translations and its Wayland plugin only recommended ----
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | grep -v '^$')
@@ -79,11 +79,11 @@ soundfonts=$(tr ',' '\n' <<<"$depends" | grep 'timgm6mb-soundfont' | sed 's/^[[:
 if [[ "$soundfonts" != "timgm6mb-soundfont | fluid-soundfont-gm | sf3-soundfont-gm" ]]; then
     fail "the SoundFont dependency is '$soundfonts', not timgm6mb-soundfont | fluid-soundfont-gm | sf3-soundfont-gm"
 fi
-if grep -q 'qt6-translations-l10n' <<<"$depends"; then
-    fail "Qt's translations are a hard dependency: $depends"
+if grep -q -e 'qt6-translations-l10n' -e 'qt6-wayland' <<<"$depends"; then
+    fail "Qt's translations or its Wayland plugin are a hard dependency: $depends"
 fi
-if [[ "$recommends" != "qt6-translations-l10n" ]]; then
-    fail "Recommends is '$recommends', not qt6-translations-l10n"
+if [[ "$recommends" != "qt6-translations-l10n, qt6-wayland" ]]; then
+    fail "Recommends is '$recommends', not qt6-translations-l10n, qt6-wayland"
 fi
 pass "Depends: $depends"
 pass "Recommends: $recommends"

@@ -9,17 +9,21 @@ zamiroka_installed() {
 }
 
 zamiroka_packages() {
+    # Qt's Wayland plugin lets the game open natively on a Wayland desktop.
     local build=(g++ cmake ninja-build pkg-config git
-                 qt6-base-dev qt6-base-private-dev qt6-translations-l10n
-                 libfluidsynth-dev libpulse-dev timgm6mb-soundfont fonts-ipafont-gothic
+                 qt6-base-dev qt6-base-private-dev qt6-translations-l10n qt6-wayland
+                 libfluidsynth-dev libpulse-dev libxcb1-dev timgm6mb-soundfont fonts-ipafont-gothic
                  libgtest-dev libbenchmark-dev libebur128-dev)
     # The tests run a private PulseAudio server. A desktop on PipeWire keeps its own server:
     # Debian's pipewire-audio conflicts with pulseaudio, so it is not installed there and the
     # audio tests skip.
     # The money tests build real locales from Debian's locale sources (localedef).
     # The accessibility bus test runs the game on a virtual screen, with its own D-Bus session and
-    # accessibility bus, read by the screen readers' library (AT-SPI).
-    local test=(pulseaudio-utils locales xvfb dbus libglib2.0-bin at-spi2-core python3-pyatspi)
+    # accessibility bus, read by the screen readers' library (AT-SPI). The desktop tests
+    # (tests/desktop) run the game under a headless weston, natively and through its Xwayland, and
+    # drag its window under openbox on a private Xvfb screen.
+    local test=(pulseaudio-utils locales xvfb dbus libglib2.0-bin at-spi2-core python3-pyatspi
+                weston xwayland openbox xdotool x11-utils)
     if ! zamiroka_installed pipewire-audio && ! zamiroka_installed pipewire-pulse; then
         test+=(pulseaudio)
     fi

@@ -30,8 +30,6 @@ void InstallGameAppearance(QApplication& application)
     // Windows' own Japanese faces; IPA P Gothic, of the same sizes, where they are missing (Wine).
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Yu Gothic UI"),
                       QStringLiteral("Meiryo UI"), QStringLiteral("IPAPGothic")});
-#elif defined(Q_OS_MACOS)
-    font.setFamilies({QStringLiteral("Hiragino Kaku Gothic ProN"), QStringLiteral("Hiragino Sans")});
 #else
     // IPA P Gothic has the metrics of the Windows face, so every control keeps its size; where it
     // is missing, the system's own fallback for Japanese text takes over.

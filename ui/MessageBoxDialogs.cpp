@@ -5,59 +5,50 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
+#include "KeysBack.h"
 #include "ProgramInfo.h"
 
 namespace {
 
 // Gives the keys back to the window and control that had them when a box opened, once it has
-// closed. A window manager does that itself; without one the keys would go nowhere until the
-// player clicks a window.
-class KeysBack {
+// closed.
+class KeysBackAfterBox {
 public:
-    KeysBack() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
-    ~KeysBack()
-    {
-        if (!m_window || !m_window->isVisible())
-            return; // the window has closed meanwhile (the game has ended)
-        m_window->activateWindow();
-        if (m_focus && m_focus->window() == m_window && m_focus->isVisible())
-            m_focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    KeysBack(const KeysBack&) = delete;
-    KeysBack& operator=(const KeysBack&) = delete;
+    KeysBackAfterBox() = default;
+    ~KeysBackAfterBox() { m_keys.Give(); }
+    KeysBackAfterBox(const KeysBackAfterBox&) = delete;
+    KeysBackAfterBox& operator=(const KeysBackAfterBox&) = delete;
 
 private:
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_focus;
+    const KeysBack m_keys;
 };
 
 } // namespace
 
 void MessageBoxDialogs::Information(QWidget* parent, const QString& caption, const QString& text)
 {
-    const KeysBack keys;
+    const KeysBackAfterBox keys;
     QMessageBox::information(parent, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool MessageBoxDialogs::AskYesNo(QWidget* parent, const QString& text)
 {
-    const KeysBack keys;
+    const KeysBackAfterBox keys;
     return QMessageBox::question(parent, QStringLiteral("確認"), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MessageBoxDialogs::ReportError(QWidget* parent, const QString& text)
 {
-    const KeysBack keys;
+    const KeysBackAfterBox keys;
     // The caption is the program's title: the player sees at once which program is reporting.
     QMessageBox::critical(parent, QString::fromUtf8(ProgramTitle), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int MessageBoxDialogs::Run(QDialog& dialog)
 {
-    const KeysBack keys;
+    const KeysBackAfterBox keys;
     return dialog.exec();
 }

@@ -16,9 +16,6 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <monetary.h>
-#if defined(Q_OS_MACOS)
-#include <xlocale.h>
-#endif
 #endif
 
 namespace {

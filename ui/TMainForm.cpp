@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -283,18 +284,53 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+bool TMainForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The layout sets the window's own least size again whenever it changes, and with it the
+    // window system's; and the window system's handle is made when the window is first shown.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        tellLeastSize();
+    return handled;
+}
+
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window after it is first shown, which moves its inside: the
+    // least size it is told leaves the frame out from then on.
+    tellLeastSize();
+}
+
 void TMainForm::FormResize()
 {
     // The limits are on the outer size, decorations included; the larger height only applies
     // while the hint pane shows, and only from the next size change on.
     const QSize decorations = frameGeometry().size() - geometry().size();
-    const int minimumHeight = MinimumOuterHeight + (HintPanel->isHidden() ? 0 : HintPanelHeight);
-    const int minimumWidth = std::max(MinimumOuterWidth, statusBarLeastWidth() + decorations.width());
-    const int outerWidth = width() + decorations.width();
-    const int outerHeight = height() + decorations.height();
-    if (outerWidth < minimumWidth || outerHeight < minimumHeight)
-        resize(std::max(outerWidth, minimumWidth) - decorations.width(),
-               std::max(outerHeight, minimumHeight) - decorations.height());
+    const QSize least = leastOuterSize(decorations);
+    const QSize outer = size() + decorations;
+    if (outer.width() < least.width() || outer.height() < least.height())
+        resize(outer.expandedTo(least) - decorations);
+    tellLeastSize();
+}
+
+QSize TMainForm::leastOuterSize(QSize decorations) const
+{
+    const int height = MinimumOuterHeight + (HintPanel->isHidden() ? 0 : HintPanelHeight);
+    return {std::max(MinimumOuterWidth, statusBarLeastWidth() + decorations.width()), height};
+}
+
+void TMainForm::tellLeastSize()
+{
+    // The window manager (or the compositor) is told the least size, so that dragging an edge
+    // stops there instead of going below it. The hint is the window system's alone: a least size
+    // of the widget itself would enlarge the window at once when the hint pane is shown, where
+    // the larger height only applies from the next size change on.
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return; // told once the window exists
+    const QSize decorations = frameGeometry().size() - geometry().size();
+    handle->setMinimumSize((leastOuterSize(decorations) - decorations).expandedTo(minimumSize()));
 }
 
 int TMainForm::statusBarLeastWidth() const
@@ -312,6 +348,7 @@ void TMainForm::HintViewCmdExecute()
     HintPanel->setVisible(HintPanel->isHidden());
     HintViewCmd->setChecked(!HintPanel->isHidden());
     Panel1->show();
+    tellLeastSize();
 }
 
 // ---- Game clock ----

@@ -103,7 +103,9 @@ public:
     void FormKeyDown(int key);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -151,6 +153,9 @@ private:
     void menuClosed();
     // The least width of the window's inside at which every status panel shows whole.
     int statusBarLeastWidth() const;
+    // The least outer size of the window now, with frames of the size given.
+    QSize leastOuterSize(QSize decorations) const;
+    void tellLeastSize();
     // Runs a handler so that no exception ever crosses the event loop: a failure is told in
     // the game's error box and the game goes on.
     void guarded(void (TMainForm::*handler)());

@@ -17,6 +17,7 @@
 #include "CompanyTable.h"
 #include "DialogService.h"
 #include "GameNumberDialog.h"
+#include "KeysBackOnClose.h"
 #include "help/HelpWindow.h"
 #include "chart/HistoryChartWindow.h"
 #include "ProgramInfo.h"
@@ -258,6 +259,7 @@ void TMainForm::HelpTopicSearch1Execute()
         }
         m_helpWindow = help;
         shareShortcuts(*help, true);
+        new KeysBackOnClose(*help);
         PlaceWindow(*help, this);
     }
     m_helpWindow->ShowTopicFinder();
@@ -267,10 +269,13 @@ void TMainForm::HistoryCmdExecute()
 {
     // Made on first use, so a game that never opens the chart starts and runs without it.
     if (!m_historyChart) {
-        m_historyChart = new HistoryChartWindow(m_session.History(), [this](double yen) { return money(yen); }, this);
+        // A window of its own, not the game's child: a child would stay above the game on every
+        // desktop, and a click on the game could not bring it forward.
+        m_historyChart = new HistoryChartWindow(m_session.History(), [this](double yen) { return money(yen); });
         m_historyChart->setWindowIcon(windowIcon());
         PlaceWindow(*m_historyChart, this);
         shareShortcuts(*m_historyChart, false);
+        new KeysBackOnClose(*m_historyChart);
     }
     m_historyChart->ShowAndRaise();
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 
+#include "XWindowFrame.h"
+
 namespace {
 
 // The rectangle of `size` nearest to `at` that lies inside `area`; where it cannot, its top or
@@ -116,14 +118,22 @@ void PlaceWindow(QWidget& window, const QWidget* owner, std::optional<QSize> wan
                         outer.bottom() - inner.bottom());
     };
     QMargins frame = frameOf(window);
-    if (frame.isNull() && owner)
+    std::optional<QRect> ownerFrame = owner ? std::optional<QRect>(owner->frameGeometry()) : std::nullopt;
+    if (frame.isNull() && owner) {
         frame = frameOf(*owner);
+        // A window manager that does not say how large its frames are still draws them: read
+        // from the X server, the owner's frame shows how much a title bar and borders take, and
+        // where the owner really is.
+        if (const std::optional<XWindowFrame> unpublished = frame.isNull() ? XWindowFrame::Of(*owner) : std::nullopt) {
+            frame = unpublished->margins;
+            ownerFrame = unpublished->outer;
+        }
+    }
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).expandedTo(QSize(0, 0));
 
     const QRect placed = PlaceWindowFrame(wanted.value_or(window.size()) + frameSize, least + frameSize,
-                                          screen->availableGeometry(),
-                                          owner ? std::optional<QRect>(owner->frameGeometry()) : std::nullopt);
+                                          screen->availableGeometry(), ownerFrame);
     window.resize(placed.size() - frameSize);
     window.move(placed.topLeft());
 }

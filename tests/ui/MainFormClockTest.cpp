@@ -9,6 +9,7 @@
 #include "GameAppearance.h"
 #include "chart/HistoryChartView.h"
 #include "chart/HistoryChartWindow.h"
+#include "ShownWindow.h"
 #include "MainFormRig.h"
 
 class MainFormClockTest : public QObject {
@@ -262,7 +263,7 @@ private slots:
         TMainForm& window = *rig.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(window.findChildren<HistoryChartWindow*>().isEmpty()); // not made before it is asked for
+        QVERIFY(GameWindows<HistoryChartWindow>().isEmpty()); // not made before it is asked for
         rig.window->SpeedFastestCmd->trigger();
         const int starts = window.Timer1.countdownStarts();
 
@@ -271,7 +272,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(rig.table(), Qt::Key_R, Qt::ControlModifier);
-        const QList<HistoryChartWindow*> charts = window.findChildren<HistoryChartWindow*>();
+        const QList<HistoryChartWindow*> charts = GameWindows<HistoryChartWindow>();
         QCOMPARE(charts.size(), 1);
         HistoryChartWindow* chart = charts.front();
         QVERIFY(chart->isVisible());
@@ -299,7 +300,7 @@ private slots:
         chart->close();
         QVERIFY(!chart->isVisible());
         rig.window->HistoryCmd->trigger();
-        QCOMPARE(window.findChildren<HistoryChartWindow*>(), charts);
+        QCOMPARE(GameWindows<HistoryChartWindow>(), charts);
         QVERIFY(chart->isVisible());
     }
 

@@ -12,7 +12,7 @@
 
 #include "GameAppearance.h"
 #include "GameNumberDialog.h"
-#include "chart/HistoryChartWindow.h"
+#include "ShownWindow.h"
 #include "MainFormRig.h"
 
 namespace {
@@ -102,7 +102,7 @@ private slots:
         const Item items[] = {
             {"ゲーム(&G)", "最初から(&I)", asked("ゲームを最初からやり直します。よろしいですか？")},
             {"ゲーム(&G)", "ゲーム番号(&N)...", [](Rig& rig) { return !rig.dialogs.shown.empty() && rig.dialogs.shown.back().caption == QStringLiteral("ゲーム番号"); }},
-            {"ゲーム(&G)", "推移グラフ(&R)", [](Rig& rig) { return rig.window->findChild<HistoryChartWindow*>()->isVisible(); }},
+            {"ゲーム(&G)", "推移グラフ(&R)", [](Rig&) { return ShownWindow(QStringLiteral("HistoryChartWindow")) != nullptr; }},
             {"ゲーム(&G)", "効果音(&S)", [](Rig& rig) { return !rig.sound.SoundOn && !rig.window->SoundCmd->isChecked(); }},
             {"ゲーム(&G)", "音楽(&M)", [](Rig& rig) { return !rig.sound.MusicOn && rig.music.calls.endsWith(QStringLiteral("stop")); }},
             {"ゲーム(&G)", "ボリューム コントロール を起動(&V)", [](Rig& rig) { return rig.volumeLaunches == 1; }},

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QWindow>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -410,6 +411,31 @@ private slots:
         QCOMPARE(rig.window->width(), 600); // wide enough already: left alone
     }
 
+    // The window manager is told the same least size, frame included, so that no drag of an edge
+    // goes below it: 500 × 274 with the hints, 500 × 210 without; the hints shown in a low window
+    // raise it only from the next size change on, while the window manager knows at once.
+    void theWindowManagerIsToldTheLeastSize()
+    {
+        Rig rig;
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        TMainForm& window = *rig.window;
+        const auto told = [&window] {
+            return window.windowHandle()->minimumSize() + (window.frameGeometry().size() - window.size());
+        };
+        QCOMPARE(told(), QSize(500, 274));
+
+        window.HintViewCmd->trigger(); // hide the hints
+        QCOMPARE(told(), QSize(500, 210));
+        window.resize(600, 250);
+        window.HintViewCmd->trigger(); // shown again in a window 250 high: it stays so...
+        QCOMPARE(window.height(), 250);
+        QCOMPARE(told(), QSize(500, 274)); // ...and a drag starting now goes no lower than 274
+        window.resize(600, 260);
+        QCOMPARE(window.frameGeometry().height(), 274);
+        QCOMPARE(told(), QSize(500, 274));
+    }
+
     void hidingAndShowingTheHintsKeepsThePanelsInOrderAndTheHint()
     {
         Rig rig;
@@ -584,6 +610,72 @@ private slots:
         if (outcome != QStringLiteral("clock stopped"))
             QCOMPARE(rig.checkedSpeeds(), QStringList{"SpeedFastestCmd"});
         QVERIFY(rig.dialogs.shown.empty());
+    }
+
+    // The help and the chart are windows of their own, never held above the game's window, so a
+    // click on the game brings it forward; the game's boxes open over it.
+    void theHelpAndTheChartNeverStayAboveTheGame()
+    {
+        Rig rig;
+        rig.window->HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");
+        rig.menu("ヘルプ(&H)", "トピックの検索(&T)")->trigger();
+        rig.window->HistoryCmd->trigger();
+        for (const char* name : {"HelpWindow", "HistoryChartWindow"}) {
+            QWidget* window = ShownWindow(QString::fromLatin1(name));
+            QVERIFY2(window && window->windowHandle(), name);
+            QVERIFY2(!window->windowHandle()->transientParent(), name);
+        }
+        QWindow* boxOver = nullptr;
+        rig.dialogs.runDialog = [&boxOver](QDialog& dialog) {
+            dialog.show();
+            boxOver = dialog.windowHandle()->transientParent();
+            dialog.hide();
+            return 0;
+        };
+        rig.menu("ゲーム(&G)", "ゲーム番号(&N)...")->trigger();
+        QCOMPARE(boxOver, rig.window->windowHandle());
+    }
+
+    // Closing the help or the chart gives the keys back to the window and control that had them
+    // when it opened, as a window manager would and as happens without one.
+    void closingTheHelpOrTheChartGivesTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("help from the table") << "HelpWindow" << "ListView1";
+        QTest::newRow("help from a button") << "HelpWindow" << "Button2";
+        QTest::newRow("chart from the table") << "HistoryChartWindow" << "ListView1";
+        QTest::newRow("chart from a button") << "HistoryChartWindow" << "Button4";
+        QTest::newRow("help from the chart") << "HelpWindow" << "HistoryChartWindow";
+    }
+
+    void closingTheHelpOrTheChartGivesTheKeysBack()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, from);
+        Rig rig;
+        rig.window->HelpFile = qEnvironmentVariable("ZAMIROKA_TEST_DATA") + QStringLiteral("/zamiroka.html");
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QWidget* keys = rig.window->findChild<QWidget*>(from);
+        if (from == QStringLiteral("HistoryChartWindow")) {
+            QTest::keyClick(rig.table(), Qt::Key_R, Qt::ControlModifier);
+            QWidget* chart = ShownWindow(from);
+            QVERIFY(chart);
+            QTRY_COMPARE(QApplication::activeWindow(), chart);
+            keys = chart->findChild<QWidget*>(QStringLiteral("HistoryLegend2"));
+        }
+        QVERIFY(keys);
+        keys->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(keys, opened == QStringLiteral("HelpWindow") ? Qt::Key_F1 : Qt::Key_R,
+                        opened == QStringLiteral("HelpWindow") ? Qt::NoModifier : Qt::ControlModifier);
+        QWidget* window = ShownWindow(opened);
+        QVERIFY(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), keys->window());
+        QCOMPARE(QApplication::focusWidget(), keys);
     }
 
     void theVolumeCommandStartsTheVolumeControl()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -12,4 +13,15 @@ inline QWidget* ShownWindow(const QString& objectName)
         if (window->objectName() == objectName && window->isVisible())
             return window;
     return nullptr;
+}
+
+// Every window of the kind the game has made, shown or not: the game's own windows stand on their
+// own, none is a child of another.
+template <class Window> QList<Window*> GameWindows()
+{
+    QList<Window*> found;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* wanted = qobject_cast<Window*>(window))
+            found.append(wanted);
+    return found;
 }
